@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/Gate.h"
+
+// Level-sensitive RS latch: inputs S (0), CLK (1), R (2); outputs Q (0), not-Q (1).
+// While CLK is exactly 1 it follows S and R (both 1 gives (1, 1), S alone sets, R alone resets,
+// anything else holds) and stores; otherwise it changes nothing.
+class LClockedRSFlipFlop : public LGate {
+public:
+    std::uint8_t StoredQ = 0;
+    std::uint8_t StoredNotQ = 1;
+
+    const char* ClassName() const override { return "LClockedRSFlipFlop"; }
+    void Evaluate() override;
+    void Place(std::int32_t x, std::int32_t y, bool centred) override;
+
+private:
+    explicit LClockedRSFlipFlop(LCircuit& circuit);
+    friend class LCircuit;
+};

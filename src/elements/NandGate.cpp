@@ -1,0 +1,26 @@
+#include "NandGate.h"
+
+#include <string>
+
+#include "model/CirObj.h"
+
+LNandGate::LNandGate(LCircuit& circuit, int inputs) : LGate(circuit, inputs, 1) {
+    AddPictures("Nand" + std::to_string(inputs));
+}
+
+void LNandGate::Evaluate() {
+    std::uint8_t r = In(0);
+    for (int i = 1; i < InputCount; ++i) {
+        if (In(i) != kHigh) {
+            r = kLow;
+        }
+    }
+    SetOut(0, r == kLow ? kHigh : kLow);
+}
+
+void LNandGate::Place(std::int32_t x, std::int32_t y, bool centred) {
+    LGate::Place(x, y, centred);
+    PlaceGatePins();
+}
+
+LNandGate* LCircuit::NewNandGate(int inputs) { return Add<LNandGate>(inputs); }

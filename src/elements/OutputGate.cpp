@@ -1,0 +1,17 @@
+#include "OutputGate.h"
+
+#include "model/CirObj.h"
+
+LOutputGate::LOutputGate(LCircuit& circuit) : LGate(circuit, 1, 0) {
+    IsOutputLamp = true;
+    AddPictures("OutputZ");
+    AddPictures("Output0");
+    AddPictures("Output1");
+}
+
+void LOutputGate::Place(std::int32_t x, std::int32_t y, bool centred) {
+    LGate::Place(x, y, centred);
+    PlaceInput(0, 0, 7);
+}
+
+LOutputGate* LCircuit::NewOutputGate() { return Add<LOutputGate>(); }

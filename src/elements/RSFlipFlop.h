@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/Gate.h"
+
+// RS latch with active-low inputs S (0) and R (1); outputs Q (0) and not-Q (1).
+// S = R = 0 gives (1, 1); S = 0 sets; R = 0 resets; anything else (both 1, or an undriven
+// input) holds the stored outputs. Every evaluation writes and stores.
+class LRSFlipFlop : public LGate {
+public:
+    std::uint8_t StoredQ = 0;
+    std::uint8_t StoredNotQ = 1;
+
+    const char* ClassName() const override { return "LRSFlipFlop"; }
+    void Evaluate() override;
+    void Place(std::int32_t x, std::int32_t y, bool centred) override;
+
+private:
+    explicit LRSFlipFlop(LCircuit& circuit);
+    friend class LCircuit;
+};

@@ -1,0 +1,552 @@
+#include "CirObj.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Assert.h"
+#include "CirStream.h"
+#include "CircuitFileError.h"
+#include "elements/ClockGate.h"
+#include "elements/Kinds.h"
+
+namespace fe = ww::fileerr;
+
+LCircuit::~LCircuit() {
+    // Nothing outside the container refers to its items any more, so no detaching is needed.
+    while (!gates_.empty()) {
+        LGate* g = gates_.front();
+        gates_.erase(g);
+        delete g;
+    }
+    while (!wires_.empty()) {
+        LWire* w = wires_.front();
+        wires_.erase(w);
+        delete w;
+    }
+    while (!connections_.empty()) {
+        LConnection* c = connections_.front();
+        connections_.erase(c);
+        delete c;
+    }
+}
+
+std::int32_t LCircuit::NextID() {
+    // Wraps instead of overflowing when a file handed out the largest identifier.
+    LastID = static_cast<std::int32_t>(static_cast<std::uint32_t>(LastID) + 1u);
+    return LastID;
+}
+
+LConnection* LCircuit::NewConnection() {
+    auto* c = new LConnection(*this);
+    connections_.push_back(c);
+    return c;
+}
+
+LWire* LCircuit::NewWire(LConnection* first, LConnection* second) {
+    WW_ASSERT(first != nullptr && second != nullptr);
+    auto* w = new LWire(*this, first, second);
+    wires_.push_back(w);
+    return w;
+}
+
+void LCircuit::RemoveWire(LWire* wire) {
+    wires_.erase(wire);
+    wire->Detach();
+    delete wire;
+}
+
+void LCircuit::RemoveConnection(LConnection* connection) {
+    connections_.erase(connection);
+    // Each removal shortens the list, from its front, as the wires were attached.
+    while (!connection->wires_.empty()) {
+        RemoveWire(connection->wires_.front());
+    }
+    delete connection;
+}
+
+LCircuit::RoleList* LCircuit::RoleOf(const LGate* gate) {
+    if (gate->IsClock) {
+        return &clocks_;
+    }
+    if (gate->IsSwitch) {
+        return &switches_;
+    }
+    if (gate->IsOutputLamp) {
+        return &lamps_;
+    }
+    return nullptr;
+}
+
+void LCircuit::RemoveGate(LGate* gate) {
+    gates_.erase(gate);
+    if (RoleList* role = RoleOf(gate)) {
+        role->erase(gate);
+    }
+    gate->ReleasePins(*this);
+    delete gate;
+}
+
+LConnection* LCircuit::ConnectionAt(std::int32_t x, std::int32_t y,
+                                    const LConnection* except) const {
+    for (LConnection* c : connections_) {
+        if (except != nullptr && c->ID == except->ID) {
+            continue;
+        }
+        if (c->HitTest(x, y)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+LConnection* LCircuit::JunctionAt(std::int32_t x, std::int32_t y) const {
+    for (LConnection* c : connections_) {
+        if (c->IsJunction && c->HitTest(x, y)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+LGate* LCircuit::GateAt(std::int32_t x, std::int32_t y) const {
+    for (LGate* g : gates_) {
+        if (g->HitTest(x, y)) {
+            return g;
+        }
+    }
+    return nullptr;
+}
+
+LGate* LCircuit::SwitchAt(std::int32_t x, std::int32_t y) const {
+    for (LGate* g : switches_) {
+        if (g->HitTest(x, y)) {
+            return g;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int offY) const {
+    std::vector<LElement*> items;
+    for (LGate* g : gates_) {
+        if (g->InRect(rect, offX, offY)) {
+            items.push_back(g);
+        }
+    }
+    for (LConnection* c : connections_) {
+        if (c->IsJunction && c->InRect(rect, offX, offY)) {
+            items.push_back(c);
+        }
+    }
+    return items;
+}
+
+void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) const {
+    for (const LGate* g : gates_) {
+        g->Draw(canvas, offX, offY, false);
+    }
+    for (const LWire* w : wires_) {
+        w->Draw(canvas, offX, offY, false, showValues);
+    }
+    for (const LConnection* c : connections_) {
+        if (c->IsJunction) {
+            c->DrawDot(canvas, offX, offY, false);
+        }
+    }
+}
+
+void LCircuit::DrawOutputs(Canvas& canvas, int offX, int offY) const {
+    for (const LGate* g : lamps_) {
+        g->Draw(canvas, offX, offY, false);
+    }
+}
+
+void LCircuit::DrawClocks(Canvas& canvas, int offX, int offY) const {
+    for (const LGate* g : clocks_) {
+        g->Draw(canvas, offX, offY, false);
+    }
+}
+
+void LCircuit::AdvanceClocks() {
+    for (LGate* g : clocks_) {
+        static_cast<LClockGate*>(g)->Toggle();
+    }
+}
+
+// ---- Propagation ----------------------------------------------------------------------------
+
+void LCircuit::PropagateFromClocks() {
+    wave_.assign(clocks_.begin(), clocks_.end());
+    Propagate();
+}
+
+void LCircuit::PropagateFromSwitches() {
+    wave_.assign(switches_.begin(), switches_.end());
+    Propagate();
+}
+
+void LCircuit::ResetConnectionValues() {
+    for (LConnection* c : connections_) {
+        if (c->Resettable) {
+            c->Value = kUndriven;
+        }
+    }
+}
+
+// Waves run as a loop; each evaluates its elements against the values the previous wave left,
+// then follows every output that changed.
+void LCircuit::Propagate() {
+    WaveCount = 0;
+    while (!wave_.empty()) {
+        ++WaveCount;
+        if (WaveCount > kWaveLimit) {
+            break;
+        }
+        ++waveStamp_;
+        if (waveStamp_ == 0) {
+            // After 2^32 waves the stamps could repeat: start them afresh.
+            for (LGate* g : gates_) {
+                g->waveStamp_ = 0;
+            }
+            waveStamp_ = 1;
+        }
+        nextWave_.clear();
+        snapshot_.clear();
+        for (LGate* g : wave_) {
+            for (const LConnection* pin : g->outputs_) {
+                snapshot_.push_back(pin->Value);
+            }
+            g->Evaluate();
+        }
+        EvaluationCount += wave_.size();
+        std::size_t at = 0;
+        for (LGate* g : wave_) {
+            if (g->IsOutputLamp) {
+                at += g->outputs_.size();
+                continue;
+            }
+            for (LConnection* pin : g->outputs_) {
+                if (pin->Value != snapshot_[at++]) {
+                    FollowFrom(pin);
+                }
+            }
+        }
+        wave_.swap(nextWave_);
+    }
+    wave_.clear();
+    nextWave_.clear();
+}
+
+// Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
+void LCircuit::FollowFrom(LConnection* c) {
+    if (c->IsInput) {
+        Schedule(c->Owner);
+        return;
+    }
+    stack_.clear();
+    stack_.push_back({c, 0});
+    while (!stack_.empty()) {
+        Frame& top = stack_.back();
+        if (top.next >= top.c->wires_.size()) {
+            stack_.pop_back();
+            continue;
+        }
+        LConnection* from = top.c;
+        LWire* w = from->wires_[top.next++];
+        LConnection* d = w->Transfer(*from);
+        if (d == nullptr) {
+            continue;
+        }
+        if (d->IsInput) {
+            Schedule(d->Owner);
+        } else {
+            stack_.push_back({d, 0});
+        }
+    }
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> LCircuit::SaveToBytes() const {
+    CirWriter w;
+    w.WriteSignature();
+    w.WriteListBegin();
+    for (const LGate* g : gates_) {
+        w.WriteString(g->ClassName());
+        w.WriteInteger(g->InputCount);
+        g->Write(w);
+    }
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (const LConnection* c : connections_) {
+        if (c->IsJunction) {
+            w.WriteString("LConnection");
+            c->Write(w);
+        }
+    }
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (const LWire* wire : wires_) {
+        w.WriteString("LWire");
+        w.WriteInteger(wire->First->ID);
+        w.WriteInteger(wire->Second->ID);
+        wire->Write(w);
+    }
+    w.WriteListEnd();
+    return w.Bytes();
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// A name beside the target that no other file has.
+fs::path TemporaryBeside(const fs::path& target) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    for (;;) {
+        fs::path p = target;
+        p += ".tmp" + std::to_string(rng() % 1000000000ULL);
+        std::error_code ec;
+        if (!fs::exists(p, ec)) {
+            return p;
+        }
+    }
+}
+}  // namespace
+
+void LCircuit::SaveToFile(const std::string& name) const {
+    const std::vector<std::uint8_t> bytes = SaveToBytes();
+    const fs::path target(name);
+    std::error_code ec;
+    if (name.empty() || fs::is_directory(target, ec)) {
+        throw CircuitFileError(fe::WithName(fe::kCannotCreate, name));
+    }
+    const fs::path temp = TemporaryBeside(target);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw CircuitFileError(fe::WithName(fe::kCannotCreate, name));
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        out.close();
+        if (!out) {
+            fs::remove(temp, ec);
+            throw CircuitFileError(fe::kWrite);
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        throw CircuitFileError(fe::WithName(fe::kCannotCreate, name));
+    }
+}
+
+void LCircuit::LoadFromFile(const std::string& name) {
+    std::error_code ec;
+    std::ifstream in;
+    if (!name.empty() && !fs::is_directory(fs::path(name), ec)) {
+        in.open(name, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        throw CircuitFileError(fe::WithName(fe::kCannotOpen, name));
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw CircuitFileError(fe::kRead);
+    }
+    LoadFromBytes(std::move(bytes));
+}
+
+namespace {
+// Stored coordinates beyond this are no sheet position; refusing them keeps every position
+// computation (pins, wire routes, drawing) inside 32 bits.
+constexpr std::int32_t kCoordinateLimit = 1 << 30;
+
+bool PlausiblePosition(const LElement& e) {
+    return e.X > -kCoordinateLimit && e.X < kCoordinateLimit && e.Y > -kCoordinateLimit &&
+           e.Y < kCoordinateLimit;
+}
+}  // namespace
+
+void LCircuit::LoadFromBytes(std::vector<std::uint8_t> bytes) {
+    WW_ASSERT(gates_.empty() && connections_.empty() && wires_.empty());
+    CirReader r(std::move(bytes));
+    std::unordered_set<std::int32_t> ids;
+    std::unordered_map<std::int32_t, LConnection*> connectionById;
+    // Takes a read item's identifier; a repeated one is a damaged file.
+    auto claim = [&](std::int32_t id) {
+        if (!ids.insert(id).second) {
+            throw CircuitFileError(fe::kProperty);
+        }
+        if (id > LastID) {
+            LastID = id;
+        }
+    };
+    auto bad = [] { throw CircuitFileError(fe::kProperty); };
+
+    r.ReadSignature();
+    r.ReadListBegin();
+    while (!r.NextIsListEnd()) {
+        const std::string className = r.ReadString();
+        const std::int32_t storedInputs = r.ReadInteger();
+        const ElementKind* kind = ww::kinds::ForRecord(className, storedInputs);
+        if (kind == nullptr) {
+            bad();
+        }
+        LGate* g = kind->Create(*this);
+        try {
+            g->Read(r);
+            if (!PlausiblePosition(*g)) {
+                bad();
+            }
+            std::vector<std::int32_t> own{g->ID};
+            for (const LConnection* pin : g->Inputs()) {
+                own.push_back(pin->ID);
+            }
+            for (const LConnection* pin : g->Outputs()) {
+                own.push_back(pin->ID);
+            }
+            std::size_t claimed = 0;
+            try {
+                for (std::int32_t id : own) {
+                    claim(id);
+                    ++claimed;
+                }
+            } catch (const CircuitFileError&) {
+                for (std::size_t i = 0; i < claimed; ++i) {
+                    ids.erase(own[i]);
+                }
+                throw;
+            }
+        } catch (const CircuitFileError&) {
+            RemoveGate(g);
+            throw;
+        }
+        for (LConnection* pin : g->Inputs()) {
+            connectionById[pin->ID] = pin;
+        }
+        for (LConnection* pin : g->Outputs()) {
+            connectionById[pin->ID] = pin;
+        }
+        g->Place(g->X, g->Y, false);
+    }
+    r.ReadListEnd();
+
+    r.ReadListBegin();
+    while (!r.NextIsListEnd()) {
+        if (r.ReadString() != "LConnection") {
+            bad();
+        }
+        LConnection* c = NewConnection();
+        c->IsJunction = true;
+        try {
+            c->Read(r);
+            if (!PlausiblePosition(*c)) {
+                bad();
+            }
+            claim(c->ID);
+        } catch (const CircuitFileError&) {
+            RemoveConnection(c);
+            throw;
+        }
+        c->SetPosition(c->X, c->Y);
+        connectionById[c->ID] = c;
+    }
+    r.ReadListEnd();
+
+    r.ReadListBegin();
+    while (!r.NextIsListEnd()) {
+        if (r.ReadString() != "LWire") {
+            bad();
+        }
+        const std::int32_t a = r.ReadInteger();
+        const std::int32_t b = r.ReadInteger();
+        const auto first = connectionById.find(a);
+        const auto second = connectionById.find(b);
+        if (first == connectionById.end() || second == connectionById.end()) {
+            bad();
+        }
+        LWire* w = NewWire(first->second, second->second);
+        try {
+            w->Read(r);
+            claim(w->ID);
+        } catch (const CircuitFileError&) {
+            RemoveWire(w);
+            throw;
+        }
+    }
+    r.ReadListEnd();
+}
+
+std::string LCircuit::CheckInvariants() const {
+    std::unordered_set<std::int32_t> ids;
+    std::unordered_set<const LConnection*> connections;
+    std::unordered_set<const LWire*> wires;
+    for (const LConnection* c : connections_) {
+        if (!connections.insert(c).second) {
+            return "connection listed twice";
+        }
+        if (!ids.insert(c->ID).second) {
+            return "identifier " + std::to_string(c->ID) + " repeats";
+        }
+    }
+    for (const LWire* w : wires_) {
+        wires.insert(w);
+        if (!ids.insert(w->ID).second) {
+            return "identifier " + std::to_string(w->ID) + " repeats";
+        }
+        if (connections.count(w->First) == 0 || connections.count(w->Second) == 0) {
+            return "wire " + std::to_string(w->ID) + " has an end outside the circuit";
+        }
+    }
+    std::size_t lamps = 0;
+    std::size_t clocks = 0;
+    std::size_t switches = 0;
+    for (const LGate* g : gates_) {
+        if (!ids.insert(g->ID).second) {
+            return "identifier " + std::to_string(g->ID) + " repeats";
+        }
+        if (g->InputCount != static_cast<int>(g->Inputs().size()) ||
+            g->OutputCount != static_cast<int>(g->Outputs().size())) {
+            return "element " + std::to_string(g->ID) + " has the wrong number of pins";
+        }
+        for (const auto* list : {&g->Inputs(), &g->Outputs()}) {
+            for (const LConnection* pin : *list) {
+                if (connections.count(pin) == 0 || pin->Owner != g) {
+                    return "pin of element " + std::to_string(g->ID) + " not in the circuit";
+                }
+            }
+        }
+        lamps += g->IsOutputLamp ? 1 : 0;
+        clocks += g->IsClock ? 1 : 0;
+        switches += g->IsSwitch ? 1 : 0;
+    }
+    if (lamps != lamps_.size() || clocks != clocks_.size() || switches != switches_.size()) {
+        return "role lists out of step";
+    }
+    for (const LConnection* c : connections_) {
+        for (const LWire* w : c->Wires()) {
+            if (wires.count(w) == 0) {
+                return "connection " + std::to_string(c->ID) + " lists a removed wire";
+            }
+            if (w->First != c && w->Second != c) {
+                return "connection " + std::to_string(c->ID) + " lists a foreign wire";
+            }
+        }
+    }
+    for (const LWire* w : wires_) {
+        const auto& a = w->First->Wires();
+        const auto& b = w->Second->Wires();
+        if (std::count(a.begin(), a.end(), w) + std::count(b.begin(), b.end(), w) != 2) {
+            return "wire " + std::to_string(w->ID) + " not attached to both ends";
+        }
+    }
+    return {};
+}

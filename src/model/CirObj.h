@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Connect.h"
+#include "Gate.h"
+#include "IntrusiveList.h"
+#include "Wire.h"
+
+class LSwitchGate;
+class LClockGate;
+class LAndGate;
+class LNandGate;
+class LOrGate;
+class LNorGate;
+class LXorGate;
+class LXnorGate;
+class LNotGate;
+class LOutputGate;
+class LRSFlipFlop;
+class LClockedRSFlipFlop;
+class LDFlipFlop;
+class LJKFlipFlop;
+class LEncoderElement;
+class LDecoderElement;
+class LMultiplexerElement;
+class LDemultiplexerElement;
+class LHalfAdder;
+class LFullAdder;
+class LParallelAdder;
+class LCounterElement;
+class LShiftRegisterElement;
+class LRAMChip;
+class LPROMChip;
+
+// One circuit: owns every element, connection and wire, hands out identifiers, propagates
+// values and reads and writes circuit files. List order is creation order and decides
+// evaluation, drawing, hit-test ties and file order.
+class LCircuit {
+public:
+    using GateList = IntrusiveList<LGate, &LGate::hook_>;
+    using RoleList = IntrusiveList<LGate, &LGate::roleHook_>;
+    using ConnectionList = IntrusiveList<LConnection, &LConnection::hook_>;
+    using WireList = IntrusiveList<LWire, &LWire::hook_>;
+
+    // Waves after which a pass gives up on a circuit that does not settle.
+    static constexpr int kWaveLimit = 2500;
+
+    LCircuit() = default;
+    LCircuit(const LCircuit&) = delete;
+    LCircuit& operator=(const LCircuit&) = delete;
+    ~LCircuit();
+
+    std::int32_t LastID = 0;
+    std::int32_t WaveCount = 0;
+    bool ShowValues = false;
+    // Evaluate calls made by every pass so far (for statistics).
+    std::uint64_t EvaluationCount = 0;
+
+    const GateList& Gates() const { return gates_; }
+    const WireList& Wires() const { return wires_; }
+    const ConnectionList& Connections() const { return connections_; }
+    const RoleList& Clocks() const { return clocks_; }
+    const RoleList& Switches() const { return switches_; }
+    const RoleList& OutputLamps() const { return lamps_; }
+
+    std::int32_t NextID();
+    LConnection* NewConnection();
+    LWire* NewWire(LConnection* first, LConnection* second);
+    void RemoveWire(LWire* wire);
+    void RemoveConnection(LConnection* connection);
+    void RemoveGate(LGate* gate);
+
+    LSwitchGate* NewSwitch();
+    LClockGate* NewClock();
+    LAndGate* NewAndGate(int inputs);
+    LNandGate* NewNandGate(int inputs);
+    LOrGate* NewOrGate(int inputs);
+    LNorGate* NewNorGate(int inputs);
+    LXorGate* NewXorGate(int inputs);
+    LXnorGate* NewXnorGate(int inputs);
+    LNotGate* NewNotGate();
+    LOutputGate* NewOutputGate();
+    LRSFlipFlop* NewRSFlipFlop();
+    LClockedRSFlipFlop* NewClockedRSFlipFlop();
+    LDFlipFlop* NewDFlipFlop();
+    LJKFlipFlop* NewJKFlipFlop();
+    LEncoderElement* NewEncoder();
+    LDecoderElement* NewDecoder();
+    LMultiplexerElement* NewMultiplexer();
+    LDemultiplexerElement* NewDemultiplexer();
+    LHalfAdder* NewHalfAdder();
+    LFullAdder* NewFullAdder();
+    LParallelAdder* NewParallelAdder();
+    LCounterElement* NewCounter();
+    LShiftRegisterElement* NewShiftRegister();
+    LRAMChip* NewRAMChip();
+    LPROMChip* NewPROMChip();
+
+    // Hit tests in sheet coordinates: the first match in list order, or null.
+    LConnection* ConnectionAt(std::int32_t x, std::int32_t y,
+                              const LConnection* except = nullptr) const;
+    LConnection* JunctionAt(std::int32_t x, std::int32_t y) const;
+    LGate* GateAt(std::int32_t x, std::int32_t y) const;
+    LGate* SwitchAt(std::int32_t x, std::int32_t y) const;
+    LGate* RAMChipAt(std::int32_t x, std::int32_t y) const;
+    LGate* PROMChipAt(std::int32_t x, std::int32_t y) const;
+    // Elements strictly inside the band (client coordinates), then junctions.
+    std::vector<LElement*> ItemsInRect(const Rect& rect, int offX, int offY) const;
+
+    void DrawAll(Canvas& canvas, int offX, int offY, bool showValues) const;
+    void DrawOutputs(Canvas& canvas, int offX, int offY) const;
+    void DrawClocks(Canvas& canvas, int offX, int offY) const;
+    void AdvanceClocks();
+
+    void PropagateFromClocks();
+    void PropagateFromSwitches();
+    void ResetConnectionValues();
+
+    // Replaces the file atomically: the old file stays as it was if anything fails.
+    void SaveToFile(const std::string& name) const;
+    // Into an empty circuit. On an error the items read completely before it stay.
+    void LoadFromFile(const std::string& name);
+    std::vector<std::uint8_t> SaveToBytes() const;
+    void LoadFromBytes(std::vector<std::uint8_t> bytes);
+
+    // Empty when every invariant holds, otherwise what is broken.
+    std::string CheckInvariants() const;
+
+private:
+    // Every factory (each defined beside its kind) makes the element through this.
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        T* gate = new T(*this, std::forward<Args>(args)...);
+        gates_.push_back(gate);
+        if (gate->IsClock) {
+            clocks_.push_back(gate);
+        } else if (gate->IsSwitch) {
+            switches_.push_back(gate);
+        } else if (gate->IsOutputLamp) {
+            lamps_.push_back(gate);
+        }
+        return gate;
+    }
+    RoleList* RoleOf(const LGate* gate);
+    void Propagate();
+    void FollowFrom(LConnection* c);
+    void Schedule(LGate* gate) {
+        if (gate->waveStamp_ != waveStamp_) {
+            gate->waveStamp_ = waveStamp_;
+            nextWave_.push_back(gate);
+        }
+    }
+
+    GateList gates_;
+    WireList wires_;
+    ConnectionList connections_;
+    RoleList clocks_;
+    RoleList switches_;
+    RoleList lamps_;
+
+    // Reused by every pass, so a warm pass allocates nothing.
+    std::vector<LGate*> wave_;
+    std::vector<LGate*> nextWave_;
+    std::vector<std::uint8_t> snapshot_;
+    struct Frame {
+        LConnection* c;
+        std::size_t next;
+    };
+    std::vector<Frame> stack_;
+    std::uint32_t waveStamp_ = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Element.h"
+#include "IntrusiveList.h"
+
+class LGate;
+class LWire;
+
+// Logic values carried by a connection.
+inline constexpr std::uint8_t kLow = 0;
+inline constexpr std::uint8_t kHigh = 1;
+inline constexpr std::uint8_t kUndriven = 255;
+
+// A point carrying one logic value: an element's pin, a junction, or a wire's loose end.
+class LConnection : public LElement {
+public:
+    std::uint8_t Value = kUndriven;
+    LGate* Owner = nullptr;
+    bool IsInput = false;
+    bool IsJunction = false;
+    // When set, a reset of connection values makes the value undriven again.
+    bool Resettable = true;
+
+    const std::vector<LWire*>& Wires() const { return wires_; }
+    void AddWire(LWire* wire) { wires_.push_back(wire); }
+    // Removes the first occurrence.
+    void DetachWire(LWire* wire);
+
+    void SetValue(std::uint8_t v) { Value = v; }
+    void SetPosition(std::int32_t x, std::int32_t y) {
+        X = x;
+        Y = y;
+    }
+    void SetDragOrigin(std::int32_t x, std::int32_t y) {
+        DragX = x;
+        DragY = y;
+    }
+    // Within 3 pixels in both axes.
+    bool HitTest(std::int32_t x, std::int32_t y) const;
+
+    void DrawDot(Canvas& canvas, int offX, int offY, bool ghost) const;
+    void EraseDot(Canvas& canvas, int offX, int offY, bool ghost) const;
+    void DrawWires(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const;
+    void EraseWires(Canvas& canvas, int offX, int offY, bool ghost) const;
+    // One step of dragging a junction; (x, y) is the pointer in client coordinates.
+    void MoveGhost(Canvas& canvas, int x, int y, int offX, int offY, bool showValues);
+
+private:
+    explicit LConnection(LCircuit& circuit);
+    ~LConnection() override = default;
+    void Dot(Canvas& canvas, int offX, int offY, bool ghost, PenMode solidMode) const;
+
+    std::vector<LWire*> wires_;
+    ListHook<LConnection> hook_;
+
+    friend class LCircuit;
+};

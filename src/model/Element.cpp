@@ -1,0 +1,28 @@
+#include "Element.h"
+
+#include "CirObj.h"
+#include "CirStream.h"
+
+LElement::LElement(LCircuit& circuit) : ID(circuit.NextID()) {}
+
+void LElement::Write(CirWriter& w) const {
+    w.WriteInteger(ID);
+    w.WriteInteger(X);
+    w.WriteInteger(Y);
+}
+
+void LElement::Read(CirReader& r) {
+    ID = r.ReadInteger();
+    X = r.ReadInteger();
+    Y = r.ReadInteger();
+}
+
+bool LElement::InRect(const Rect& rect, int offX, int offY) const {
+    const long long l = static_cast<long long>(rect.Left) + offX;
+    const long long t = static_cast<long long>(rect.Top) + offY;
+    const long long r = static_cast<long long>(rect.Right) + offX;
+    const long long b = static_cast<long long>(rect.Bottom) + offY;
+    const long long x = X;
+    const long long y = Y;
+    return l < x && x + Width < r && t < y && y + Height < b;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Canvas.h"
+
+class LCircuit;
+class CirReader;
+class CirWriter;
+
+// Where an item that has not been placed yet sits.
+inline constexpr std::int32_t kUnplaced = -5000;
+
+// Root of every item of a circuit. Only LCircuit makes and destroys items.
+class LElement {
+public:
+    LElement(const LElement&) = delete;
+    LElement& operator=(const LElement&) = delete;
+
+    std::string LabelText;
+    std::int32_t ID;
+    std::int32_t X = kUnplaced;
+    std::int32_t Y = kUnplaced;
+    std::int32_t DragX = 0;
+    std::int32_t DragY = 0;
+    std::int32_t Width = 2;
+    std::int32_t Height = 2;
+
+    // ID, X, Y as three integers; the label is never stored.
+    virtual void Write(CirWriter& w) const;
+    virtual void Read(CirReader& r);
+
+    void SetLabel(std::string text) { LabelText = std::move(text); }
+    const std::string& GetLabel() const { return LabelText; }
+    bool HasLabel() const { return !LabelText.empty(); }
+
+    // Band selection: rect is in client coordinates; the item's box must lie strictly inside.
+    bool InRect(const Rect& rect, int offX, int offY) const;
+
+protected:
+    explicit LElement(LCircuit& circuit);
+    virtual ~LElement() = default;
+
+    friend class LCircuit;
+};

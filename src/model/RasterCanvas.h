@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+// The pixel-exact canvas over a 32-bit buffer of 0xFFRRGGBB pixels (the layout of a Qt RGB32
+// image, so the platform layer can wrap the same memory). Only text needs fonts: by default it
+// uses the built-in pixel font; the platform may hand in its own text drawer.
+class RasterCanvas : public Canvas {
+public:
+    using TextHook =
+        std::function<void(int x, int y, const std::string& text, std::uint32_t color)>;
+
+    // Draws onto memory the caller owns; stride is in pixels.
+    RasterCanvas(std::uint32_t* pixels, int width, int height, int stride);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The colour at (x, y) as 0x00RRGGBB; white outside the buffer.
+    std::uint32_t Pixel(int x, int y) const;
+    void Fill(std::uint32_t rgb);
+    void SetTextHook(TextHook hook) { textHook_ = std::move(hook); }
+
+    void Ellipse(int left, int top, int right, int bottom) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    void DrawFocusRect(const Rect& r) override;
+    void Draw(int x, int y, const Picture& picture) override;
+
+protected:
+    void Line(int x0, int y0, int x1, int y1) override;
+
+private:
+    void Plot(int x, int y, std::uint32_t color);
+    std::uint32_t* At(int x, int y) {
+        return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x;
+    }
+
+    std::uint32_t* pixels_;
+    int width_;
+    int height_;
+    int stride_;
+    TextHook textHook_;
+};
+
+// A raster canvas that owns its buffer; starts white.
+class RasterImage {
+public:
+    RasterImage(int width, int height);
+    RasterImage(const RasterImage&) = delete;
+    RasterImage& operator=(const RasterImage&) = delete;
+
+    RasterCanvas& Canvas() { return canvas_; }
+    const RasterCanvas& Canvas() const { return canvas_; }
+    const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+    int Width() const { return canvas_.Width(); }
+    int Height() const { return canvas_.Height(); }
+
+private:
+    std::vector<std::uint32_t> pixels_;
+    RasterCanvas canvas_;
+};
