@@ -22,7 +22,10 @@ constexpr Entry kSet[] = {
     {"Nor2", 20, 15},    {"Nor3", 20, 15},    {"Nor4", 20, 15},      {"Xor2", 20, 15},
     {"Xor3", 20, 15},    {"Xor4", 20, 15},    {"Xnor2", 20, 15},     {"Xnor3", 20, 15},
     {"Xnor4", 20, 15},   {"Not0", 20, 15},    {"RS", 35, 40},        {"ClockedRS", 35, 40},
-    {"D", 35, 40},       {"JK", 35, 40},
+    {"D", 35, 40},       {"JK", 35, 40},      {"Encoder", 35, 55}, {"Decoder", 35, 61},
+    {"Multiplexer", 40, 62}, {"Demultiplexer", 40, 62}, {"HalfAdder", 35, 30},
+    {"FullAdder", 35, 30}, {"ParallelAdder", 35, 55}, {"Counter", 40, 41},
+    {"ShiftRegister", 40, 70}, {"RAM", 40, 71}, {"PROM", 40, 42},
 };
 
 struct Set {
