@@ -5,4 +5,5 @@ namespace ww {
 }
 
 // Invariants of the model; kept in release builds because a broken invariant means corrupt data.
-#define WW_ASSERT(cond) ((cond) ? static_cast<void>(0) : ::ww::AssertFailed(#cond, __FILE__, __LINE__))
+#define WW_ASSERT(cond) \
+    ((cond) ? static_cast<void>(0) : ::ww::AssertFailed(#cond, __FILE__, __LINE__))

@@ -37,7 +37,7 @@ struct Rect {
 // Pens are always one pixel wide. The state setters are plain; the primitives are the
 // implementation's.
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     void SetPenColor(std::uint32_t c) { penColor_ = c; }
@@ -72,10 +72,10 @@ public:
     // A picture with its top-left corner at (x, y) under the copy mode.
     virtual void Draw(int x, int y, const Picture& picture) = 0;
 
-protected:
+  protected:
     virtual void Line(int x0, int y0, int x1, int y1) = 0;
 
-private:
+  private:
     std::uint32_t penColor_ = rgb::Black;
     PenStyle penStyle_ = PenStyle::Solid;
     PenMode penMode_ = PenMode::Copy;

@@ -40,7 +40,7 @@ class LPROMChip;
 // values and reads and writes circuit files. List order is creation order and decides
 // evaluation, drawing, hit-test ties and file order.
 class LCircuit {
-public:
+  public:
     using GateList = IntrusiveList<LGate, &LGate::hook_>;
     using RoleList = IntrusiveList<LGate, &LGate::roleHook_>;
     using ConnectionList = IntrusiveList<LConnection, &LConnection::hook_>;
@@ -130,7 +130,7 @@ public:
     // Empty when every invariant holds, otherwise what is broken.
     std::string CheckInvariants() const;
 
-private:
+  private:
     // Every factory (each defined beside its kind) makes the element through this.
     template <class T, class... Args>
     T* Add(Args&&... args) {

@@ -10,9 +10,13 @@ void CirWriter::WriteSignature() {
     }
 }
 
-void CirWriter::WriteListBegin() { Raw(ww::tag::kListBegin); }
+void CirWriter::WriteListBegin() {
+    Raw(ww::tag::kListBegin);
+}
 
-void CirWriter::WriteListEnd() { Raw(ww::tag::kListEnd); }
+void CirWriter::WriteListEnd() {
+    Raw(ww::tag::kListEnd);
+}
 
 void CirWriter::WriteInteger(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);

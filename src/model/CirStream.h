@@ -19,7 +19,7 @@ inline constexpr std::uint8_t kLongString = 0x0C;
 
 // Writes values into memory; the container writes the bytes to disk in one piece.
 class CirWriter {
-public:
+  public:
     void WriteSignature();
     void WriteListBegin();
     void WriteListEnd();
@@ -29,7 +29,7 @@ public:
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
-private:
+  private:
     void Raw(std::uint8_t b) { bytes_.push_back(b); }
     std::vector<std::uint8_t> bytes_;
 };
@@ -37,7 +37,7 @@ private:
 // Reads values from a file's bytes. Running out of bytes raises "Stream read error", a wrong tag
 // "Invalid property value"; lengths are checked against the bytes left before anything is made.
 class CirReader {
-public:
+  public:
     explicit CirReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
     void ReadSignature();
@@ -48,7 +48,7 @@ public:
     std::int32_t ReadInteger();
     std::string ReadString();
 
-private:
+  private:
     std::uint8_t Byte();
     std::uint32_t Unsigned(int bytes);
     std::size_t Left() const { return bytes_.size() - pos_; }

@@ -5,7 +5,7 @@
 
 // A circuit file could not be read or written; what() is the text shown to the user.
 class CircuitFileError : public std::runtime_error {
-public:
+  public:
     explicit CircuitFileError(const std::string& message) : std::runtime_error(message) {}
 };
 

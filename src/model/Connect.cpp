@@ -44,8 +44,7 @@ void LConnection::EraseDot(Canvas& canvas, int offX, int offY, bool ghost) const
     Dot(canvas, offX, offY, ghost, PenMode::White);
 }
 
-void LConnection::DrawWires(Canvas& canvas, int offX, int offY, bool ghost,
-                            bool showValues) const {
+void LConnection::DrawWires(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const {
     for (LWire* w : wires_) {
         w->Draw(canvas, offX, offY, ghost, showValues);
     }

@@ -16,7 +16,7 @@ inline constexpr std::uint8_t kUndriven = 255;
 
 // A point carrying one logic value: an element's pin, a junction, or a wire's loose end.
 class LConnection : public LElement {
-public:
+  public:
     std::uint8_t Value = kUndriven;
     LGate* Owner = nullptr;
     bool IsInput = false;
@@ -48,7 +48,7 @@ public:
     // One step of dragging a junction; (x, y) is the pointer in client coordinates.
     void MoveGhost(Canvas& canvas, int x, int y, int offX, int offY, bool showValues);
 
-private:
+  private:
     explicit LConnection(LCircuit& circuit);
     ~LConnection() override = default;
     void Dot(Canvas& canvas, int offX, int offY, bool ghost, PenMode solidMode) const;

@@ -14,7 +14,7 @@ inline constexpr std::int32_t kUnplaced = -5000;
 
 // Root of every item of a circuit. Only LCircuit makes and destroys items.
 class LElement {
-public:
+  public:
     LElement(const LElement&) = delete;
     LElement& operator=(const LElement&) = delete;
 
@@ -38,7 +38,7 @@ public:
     // Band selection: rect is in client coordinates; the item's box must lie strictly inside.
     bool InRect(const Rect& rect, int offX, int offY) const;
 
-protected:
+  protected:
     explicit LElement(LCircuit& circuit);
     virtual ~LElement() = default;
 

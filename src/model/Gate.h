@@ -12,7 +12,7 @@ struct Picture;
 
 // Base of every element that can be placed: its pins, its pictures, its evaluation rule.
 class LGate : public LElement {
-public:
+  public:
     bool IsClock = false;
     bool IsOutputLamp = false;
     bool IsSwitch = false;
@@ -54,7 +54,7 @@ public:
     // One step of dragging; (x, y) is the pointer in client coordinates.
     void MoveGhost(Canvas& canvas, int x, int y, int offX, int offY, bool showValues);
 
-protected:
+  protected:
     LGate(LCircuit& circuit, int inputs, int outputs);
     ~LGate() override = default;
 
@@ -78,7 +78,7 @@ protected:
     // right edge at row 7.
     void PlaceGatePins();
 
-private:
+  private:
     void ReleasePins(LCircuit& circuit);
 
     std::vector<LConnection*> inputs_;

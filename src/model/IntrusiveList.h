@@ -12,9 +12,9 @@ struct ListHook {
 
 template <class T, ListHook<T> T::*Hook>
 class IntrusiveList {
-public:
+  public:
     class Iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = T*;
         using difference_type = std::ptrdiff_t;
@@ -31,7 +31,7 @@ public:
         bool operator==(const Iterator& o) const { return p_ == o.p_; }
         bool operator!=(const Iterator& o) const { return p_ != o.p_; }
 
-    private:
+      private:
         T* p_ = nullptr;
     };
 
@@ -76,7 +76,7 @@ public:
         --size_;
     }
 
-private:
+  private:
     T* head_ = nullptr;
     T* tail_ = nullptr;
     std::size_t size_ = 0;

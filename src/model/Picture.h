@@ -14,7 +14,9 @@ struct Picture {
 
     Picture() = default;
     Picture(std::string name, int width, int height)
-        : Name(std::move(name)), Width(width), Height(height),
+        : Name(std::move(name)),
+          Width(width),
+          Height(height),
           Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
 
     std::uint32_t At(int x, int y) const {

@@ -121,10 +121,10 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
         if (i < 0 || j < 0 || i >= w || j >= h) {
             return false;
         }
-        const double u = (2.0 * static_cast<double>(i) + 1.0 - static_cast<double>(w)) /
-                         static_cast<double>(w);
-        const double v = (2.0 * static_cast<double>(j) + 1.0 - static_cast<double>(h)) /
-                         static_cast<double>(h);
+        const double u =
+            (2.0 * static_cast<double>(i) + 1.0 - static_cast<double>(w)) / static_cast<double>(w);
+        const double v =
+            (2.0 * static_cast<double>(j) + 1.0 - static_cast<double>(h)) / static_cast<double>(h);
         return u * u + v * v <= 1.0;
     };
     const long long iFirst = std::max(0LL, -static_cast<long long>(left));
@@ -136,8 +136,8 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
             if (!inside(i, j)) {
                 continue;
             }
-            const bool outline = !inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) ||
-                                 !inside(i, j + 1);
+            const bool outline =
+                !inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) || !inside(i, j + 1);
             Plot(static_cast<int>(left + i), static_cast<int>(top + j),
                  outline ? PenColor() : BrushColor());
         }

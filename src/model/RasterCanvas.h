@@ -11,7 +11,7 @@
 // image, so the platform layer can wrap the same memory). Only text needs fonts: by default it
 // uses the built-in pixel font; the platform may hand in its own text drawer.
 class RasterCanvas : public Canvas {
-public:
+  public:
     using TextHook =
         std::function<void(int x, int y, const std::string& text, std::uint32_t color)>;
 
@@ -30,10 +30,10 @@ public:
     void DrawFocusRect(const Rect& r) override;
     void Draw(int x, int y, const Picture& picture) override;
 
-protected:
+  protected:
     void Line(int x0, int y0, int x1, int y1) override;
 
-private:
+  private:
     void Plot(int x, int y, std::uint32_t color);
     std::uint32_t* At(int x, int y) {
         return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x;
@@ -48,7 +48,7 @@ private:
 
 // A raster canvas that owns its buffer; starts white.
 class RasterImage {
-public:
+  public:
     RasterImage(int width, int height);
     RasterImage(const RasterImage&) = delete;
     RasterImage& operator=(const RasterImage&) = delete;
@@ -59,7 +59,7 @@ public:
     int Width() const { return canvas_.Width(); }
     int Height() const { return canvas_.Height(); }
 
-private:
+  private:
     std::vector<std::uint32_t> pixels_;
     RasterCanvas canvas_;
 };

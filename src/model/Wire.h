@@ -7,7 +7,7 @@ class LConnection;
 
 // A link between two connections; carries a value from whichever end propagation arrives at.
 class LWire : public LElement {
-public:
+  public:
     LConnection* First;
     LConnection* Second;
 
@@ -20,7 +20,7 @@ public:
     void Draw(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const;
     void Erase(Canvas& canvas, int offX, int offY, bool ghost) const;
 
-private:
+  private:
     LWire(LCircuit& circuit, LConnection* first, LConnection* second);
     ~LWire() override = default;
     void Route(Canvas& canvas, int offX, int offY) const;

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/RecordingCanvas.h"
+#include "elements/AndGate.h"
+#include "elements/NotGate.h"
+#include "elements/OutputGate.h"
+#include "elements/SwitchGate.h"
+#include "model/CirObj.h"
+#include "model/RasterCanvas.h"
+
+namespace {
+
+bool SamePixels(const RasterImage& a, const RasterImage& b) {
+    return a.Pixels() == b.Pixels();
+}
+
+struct RouteCase {
+    const char* name;
+    int fx, fy, sx, sy;
+    const char* log;
+};
+
+}  // namespace
+
+TEST(WireRoute, ShapesAndTruncatedMidpoints) {
+    const RouteCase cases[] = {
+        {"second right: horizontal-vertical-horizontal", 0, 0, 10, 6,
+         "line 0,0-5,0|line 5,0-5,6|line 5,6-10,6|"},
+        {"second left: vertical-horizontal-vertical", 10, 6, 0, 0,
+         "line 0,0-0,3|line 0,3-10,3|line 10,3-10,6|"},
+        {"same x: a single vertical line", 4, 0, 4, 9, "line 4,0-4,0|line 4,0-4,9|line 4,9-4,9|"},
+        {"midpoint truncates toward zero", 0, 0, 5, 1, "line 0,0-2,0|line 2,0-2,1|line 2,1-5,1|"},
+        {"negative midpoint truncates toward zero", -5000, 0, 3, 0,
+         "line -5000,0--2498,0|line -2498,0--2498,0|line -2498,0-3,0|"},
+    };
+    for (const RouteCase& k : cases) {
+        LCircuit c;
+        LConnection* f = c.NewConnection();
+        LConnection* s = c.NewConnection();
+        f->SetPosition(k.fx, k.fy);
+        s->SetPosition(k.sx, k.sy);
+        LWire* w = c.NewWire(f, s);
+        RecordingCanvas rec;
+        w->Draw(rec, 0, 0, false, false);
+        std::string got;
+        std::string log = rec.Log();
+        for (std::size_t at = 0; (at = log.find("line ", at)) != std::string::npos;) {
+            const std::size_t end = log.find(' ', at + 5);
+            got += log.substr(at, end - at) + "|";
+            at = end;
+        }
+        EXPECT_EQ(got, k.log) << k.name;
+    }
+}
+
+TEST(WireRoute, ScrollShiftsTheWholeRoute) {
+    LCircuit c;
+    LConnection* f = c.NewConnection();
+    LConnection* s = c.NewConnection();
+    f->SetPosition(0, 0);
+    s->SetPosition(5, 4);
+    LWire* w = c.NewWire(f, s);
+    RecordingCanvas rec;
+    w->Draw(rec, 1, 1, false, false);
+    EXPECT_NE(rec.Log().find("line -1,-1-1,-1 "), std::string::npos) << rec.Log();
+}
+
+TEST(WireColour, RedOnlyWhenValuesShownAndAnEndIsOne) {
+    struct Case {
+        std::uint8_t a, b;
+        bool show, ghost;
+        const char* colour;
+    } cases[] = {
+        {1, 0, true, false, "#ff0000"}, {0, 1, true, false, "#ff0000"}, {1, 1, false, false, "#0"},
+        {255, 0, true, false, "#0"},    {1, 1, true, true, "#0"},
+    };
+    for (const Case& k : cases) {
+        LCircuit c;
+        LConnection* f = c.NewConnection();
+        LConnection* s = c.NewConnection();
+        f->Value = k.a;
+        s->Value = k.b;
+        LWire* w = c.NewWire(f, s);
+        RecordingCanvas rec;
+        w->Draw(rec, 0, 0, k.ghost, k.show);
+        const std::string log = rec.Log();
+        EXPECT_NE(log.find(std::string(k.colour) + "\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find(k.ghost ? "copy" : "dotted"), std::string::npos) << log;
+        EXPECT_EQ(rec.PenColor(), rgb::Black);
+    }
+}
+
+TEST(Drawing, EraseAfterDrawLeavesWhiteAndTheLabel) {
+    LCircuit c;
+    LAndGate* a = c.NewAndGate(2);
+    a->Place(30, 30, false);
+    a->SetLabel("adder");
+    RasterImage img(120, 80);
+    a->Draw(img.Canvas(), 5, 5, false);
+    RasterImage labelOnly(120, 80);
+    labelOnly.Canvas().TextOut(25, 10, "adder");
+    a->Erase(img.Canvas(), 5, 5, false);
+    EXPECT_TRUE(SamePixels(img, labelOnly));
+}
+
+TEST(Drawing, GhostTwiceRestoresTheSheet) {
+    LCircuit c;
+    LOutputGate* lamp = c.NewOutputGate();
+    lamp->Place(10, 10, false);
+    RasterImage img(60, 40);
+    RasterImage blank(60, 40);
+    lamp->Draw(img.Canvas(), 0, 0, true);
+    EXPECT_FALSE(SamePixels(img, blank));
+    lamp->Erase(img.Canvas(), 0, 0, true);
+    EXPECT_TRUE(SamePixels(img, blank));
+}
+
+TEST(Drawing, TwoMoveGhostStepsLeaveOneGhostAndOneSetOfWires) {
+    LCircuit c;
+    LNotGate* n = c.NewNotGate();
+    LConnection* j = c.NewConnection();
+    j->IsJunction = true;
+    j->SetPosition(150, 20);
+    c.NewWire(n->Output(0), j);
+    n->Place(40, 40, true);
+    RasterImage img(200, 120);
+    n->Draw(img.Canvas(), 0, 0, true);
+    n->DrawWires(img.Canvas(), 0, 0, true, false);
+    n->MoveGhost(img.Canvas(), 60, 50, 0, 0, false);
+    n->MoveGhost(img.Canvas(), 80, 70, 0, 0, false);
+
+    RasterImage expected(200, 120);
+    n->Draw(expected.Canvas(), 0, 0, true);
+    n->DrawWires(expected.Canvas(), 0, 0, true, false);
+    EXPECT_TRUE(SamePixels(img, expected));
+    EXPECT_EQ(n->X, 70);
+    EXPECT_EQ(n->Y, 63);
+}
+
+TEST(Drawing, JunctionGhostDotTwiceRestores) {
+    LCircuit c;
+    LConnection* j = c.NewConnection();
+    j->SetPosition(10, 10);
+    RasterImage img(20, 20);
+    RasterImage blank(20, 20);
+    j->DrawDot(img.Canvas(), 0, 0, false);
+    EXPECT_EQ(img.Canvas().Pixel(10, 10), rgb::Black);  // the inner ellipse fills the middle
+    j->EraseDot(img.Canvas(), 0, 0, false);
+    EXPECT_TRUE(SamePixels(img, blank));
+    j->DrawDot(img.Canvas(), 0, 0, true);
+    j->MoveGhost(img.Canvas(), 12, 12, 0, 0, false);
+    j->MoveGhost(img.Canvas(), 5, 5, 0, 0, false);
+    RasterImage one(20, 20);
+    j->DrawDot(one.Canvas(), 0, 0, true);
+    EXPECT_TRUE(SamePixels(img, one));
+}
+
+TEST(Drawing, DrawAllOrderAndEmptyCircuit) {
+    LCircuit empty;
+    RecordingCanvas rec;
+    empty.DrawAll(rec, 0, 0, true);
+    EXPECT_EQ(rec.Log(), "");
+
+    LCircuit c;
+    LSwitchGate* s = c.NewSwitch();
+    s->Place(0, 0, false);
+    LConnection* j = c.NewConnection();
+    j->IsJunction = true;
+    j->SetPosition(50, 7);
+    c.NewWire(s->Output(0), j);
+    c.NewConnection()->SetPosition(80, 80);  // a loose end gets no dot
+    c.DrawAll(rec, 0, 0, false);
+    const std::string log = rec.Log();
+    const auto pic = log.find("picture Switch0 0,0 notsrc");
+    const auto line = log.find("line 20,7-35,7");
+    const auto dot = log.find("ellipse 48,5,52,9 copy");
+    ASSERT_NE(pic, std::string::npos) << log;
+    ASSERT_NE(line, std::string::npos) << log;
+    ASSERT_NE(dot, std::string::npos) << log;
+    EXPECT_LT(pic, line);
+    EXPECT_LT(line, dot);
+    EXPECT_EQ(log.find("ellipse 78"), std::string::npos) << log;
+}
