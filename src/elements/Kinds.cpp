@@ -8,14 +8,25 @@
 #include "AndGate.h"
 #include "ClockGate.h"
 #include "ClockedRSFlipFlop.h"
+#include "CounterElement.h"
 #include "DFlipFlop.h"
+#include "DecoderElement.h"
+#include "DemultiplexerElement.h"
+#include "EncoderElement.h"
+#include "FullAdder.h"
+#include "HalfAdder.h"
 #include "JKFlipFlop.h"
+#include "MultiplexerElement.h"
 #include "NandGate.h"
 #include "NorGate.h"
 #include "NotGate.h"
 #include "OrGate.h"
 #include "OutputGate.h"
+#include "PROMChip.h"
+#include "ParallelAdder.h"
+#include "RAMChip.h"
 #include "RSFlipFlop.h"
+#include "ShiftRegisterElement.h"
 #include "SwitchGate.h"
 #include "XnorGate.h"
 #include "XorGate.h"
@@ -33,7 +44,7 @@ LGate* Make0(LCircuit& c) {
 }
 
 // clang-format off
-constexpr std::array<ElementKind, 28> kKinds = {{
+constexpr std::array<ElementKind, 39> kKinds = {{
     {1, "LSwitchGate", 0, 1, &Make0<&LCircuit::NewSwitch>, false, "SwitchMenu", "Switch", "SpeedButtonSwitch", "Switch", "Adding new SWITCH gate..."},
     {2, "LClockGate", 0, 1, &Make0<&LCircuit::NewClock>, false, "ClockMenu", "Clock", "SpeedButtonClock", "Clock", "Adding new CLOCK gate..."},
     {3, "LAndGate", 2, 1, &Make<&LCircuit::NewAndGate, 2>, true, "And2Menu", "2 Inputs", "SpeedButtonAnd2", "2 Input And", "Adding new 2 input AND gate..."},
@@ -62,6 +73,17 @@ constexpr std::array<ElementKind, 28> kKinds = {{
     {26, "LClockedRSFlipFlop", 3, 2, &Make0<&LCircuit::NewClockedRSFlipFlop>, false, "ClockedRSMenu", "Clocked RS", "SpeedButtonClockedRS", "Clocked RS Flip Flop", "Adding new CLOCKED RS flip flop..."},
     {27, "LDFlipFlop", 4, 2, &Make0<&LCircuit::NewDFlipFlop>, false, "DMenu", "D", "SpeedButtonD", "D Flip Flop", "Adding new D flip flop..."},
     {28, "LJKFlipFlop", 5, 2, &Make0<&LCircuit::NewJKFlipFlop>, false, "JKMenu", "JK", "SpeedButtonJK", "JK Flip Flop", "Adding new JK flip flop..."},
+    {29, "LEncoderElement", 9, 4, &Make0<&LCircuit::NewEncoder>, false, "EncoderMenu", "Encoder", "SpeedButtonEncoder", "Encoder", "Adding new ENCODER..."},
+    {30, "LDecoderElement", 4, 10, &Make0<&LCircuit::NewDecoder>, false, "DecoderMenu", "Decoder", "SpeedButtonDecoder", "Decoder", "Adding new DECODER..."},
+    {31, "LMultiplexerElement", 11, 1, &Make0<&LCircuit::NewMultiplexer>, false, "MultiplexerMenu", "Multiplexer", "SpeedButtonMultiplexer", "Multiplexer", "Adding new MULTIPLEXER..."},
+    {32, "LDemultiplexerElement", 4, 8, &Make0<&LCircuit::NewDemultiplexer>, false, "DemultiplexerMenu", "Demultiplexer", "SpeedButtonDemultiplexer", "Demultiplexer", "Adding new DEMULTIPLEXER..."},
+    {33, "LHalfAdder", 2, 2, &Make0<&LCircuit::NewHalfAdder>, false, "HalfAdderMenu", "Half Adder", "SpeedButtonHA", "Half Adder", "Adding new HALF ADDER..."},
+    {34, "LFullAdder", 3, 2, &Make0<&LCircuit::NewFullAdder>, false, "FullAdderMenu", "Full Adder", "SpeedButtonFA", "Full Adder", "Adding new FULL ADDER..."},
+    {35, "LParallelAdder", 9, 5, &Make0<&LCircuit::NewParallelAdder>, false, "ParallelAdderMenu", "4-Bit Parallel Adder", "SpeedButtonParallelAdder", "4-bit Parallel Adder", "Adding new PARALLEL ADDER..."},
+    {36, "LCounterElement", 3, 4, &Make0<&LCircuit::NewCounter>, false, "CounterMenu", "Counter", "SpeedButtonCounter", "Counter", "Adding new COUNTER..."},
+    {37, "LShiftRegisterElement", 10, 4, &Make0<&LCircuit::NewShiftRegister>, false, "ShiftRegisterMenu", "Shift Register", "SpeedButtonShiftRegister", "Shift Register", "Adding new SHIFT REGISTER..."},
+    {38, "LRAMChip", 10, 4, &Make0<&LCircuit::NewRAMChip>, false, "RAMMenu", "RAM", "SpeedButtonRAM", "RAM", "Adding new RAM CHIP..."},
+    {39, "LPROMChip", 5, 4, &Make0<&LCircuit::NewPROMChip>, false, "PROMMenu", "PROM", "SpeedButtonPROM", "PROM", "Adding new PROM CHIP..."},
 }};
 // clang-format on
 

@@ -1,0 +1,31 @@
+#include "HalfAdder.h"
+
+#include "model/CirObj.h"
+
+LHalfAdder::LHalfAdder(LCircuit& circuit) : LGate(circuit, 2, 2) {
+    AddPictures("HalfAdder");
+}
+
+void LHalfAdder::Evaluate() {
+    const int row = InSigned(0) + 2 * InSigned(1);
+    if (row < 0 || row >= static_cast<int>(SumTable.size())) {
+        SetOut(0, kLow);
+        SetOut(1, kLow);
+        return;
+    }
+    const auto& sum = SumTable[static_cast<std::size_t>(row)];
+    SetOut(0, static_cast<std::uint8_t>(sum[0]));
+    SetOut(1, static_cast<std::uint8_t>(sum[1]));
+}
+
+void LHalfAdder::Place(std::int32_t x, std::int32_t y, bool centred) {
+    LGate::Place(x, y, centred);
+    PlaceInput(0, 0, 5);
+    PlaceInput(1, 0, 24);
+    PlaceOutput(0, Width, 5);
+    PlaceOutput(1, Width, 24);
+}
+
+LHalfAdder* LCircuit::NewHalfAdder() {
+    return Add<LHalfAdder>();
+}
