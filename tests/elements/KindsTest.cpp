@@ -11,7 +11,9 @@ TEST(Kinds, CodesAndClassNamesAreFrozen) {
         "LNandGate", "LOrGate", "LOrGate", "LOrGate", "LNorGate", "LNorGate", "LNorGate",
         "LXorGate", "LXorGate", "LXorGate", "LXnorGate", "LXnorGate", "LXnorGate", "LNotGate",
         "LOutputGate", "LConnection", "LWire", "LRSFlipFlop", "LClockedRSFlipFlop", "LDFlipFlop",
-        "LJKFlipFlop"};
+        "LJKFlipFlop", "LEncoderElement", "LDecoderElement", "LMultiplexerElement",
+        "LDemultiplexerElement", "LHalfAdder", "LFullAdder", "LParallelAdder", "LCounterElement",
+        "LShiftRegisterElement", "LRAMChip", "LPROMChip"};
     int code = 1;
     for (const char* name : expected) {
         const ElementKind* k = ww::kinds::Find(code);
