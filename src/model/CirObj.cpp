@@ -42,14 +42,14 @@ std::int32_t LCircuit::NextID() {
 }
 
 LConnection* LCircuit::NewConnection() {
-    auto* c = new LConnection(*this);
+    auto* c = new (arena_) LConnection(*this);
     connections_.push_back(c);
     return c;
 }
 
 LWire* LCircuit::NewWire(LConnection* first, LConnection* second) {
     WW_ASSERT(first != nullptr && second != nullptr);
-    auto* w = new LWire(*this, first, second);
+    auto* w = new (arena_) LWire(*this, first, second);
     wires_.push_back(w);
     return w;
 }
@@ -218,7 +218,7 @@ void LCircuit::Propagate() {
         nextWave_.clear();
         snapshot_.clear();
         for (LGate* g : wave_) {
-            for (const LConnection* pin : g->outputs_) {
+            for (const LConnection* pin : g->Outputs()) {
                 snapshot_.push_back(pin->Value);
             }
             g->Evaluate();
@@ -227,10 +227,10 @@ void LCircuit::Propagate() {
         std::size_t at = 0;
         for (LGate* g : wave_) {
             if (g->IsOutputLamp) {
-                at += g->outputs_.size();
+                at += g->Outputs().size();
                 continue;
             }
-            for (LConnection* pin : g->outputs_) {
+            for (LConnection* pin : g->Outputs()) {
                 if (pin->Value != snapshot_[at++]) {
                     FollowFrom(pin);
                 }
@@ -243,30 +243,36 @@ void LCircuit::Propagate() {
 }
 
 // Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
+// The stack holds only connections that pass values on; input pins just schedule their owner.
 void LCircuit::FollowFrom(LConnection* c) {
     if (c->IsInput) {
         Schedule(c->Owner);
         return;
     }
     stack_.clear();
-    stack_.push_back({c, 0});
-    while (!stack_.empty()) {
-        Frame& top = stack_.back();
-        if (top.next >= top.c->wires_.size()) {
-            stack_.pop_back();
+    LConnection* from = c;
+    std::size_t next = 0;
+    for (;;) {
+        if (next < from->wires_.size()) {
+            LConnection* d = from->wires_[next++]->Transfer(*from);
+            if (d == nullptr) {
+                continue;
+            }
+            if (d->IsInput) {
+                Schedule(d->Owner);
+                continue;
+            }
+            stack_.push_back({from, next});
+            from = d;
+            next = 0;
             continue;
         }
-        LConnection* from = top.c;
-        LWire* w = from->wires_[top.next++];
-        LConnection* d = w->Transfer(*from);
-        if (d == nullptr) {
-            continue;
+        if (stack_.empty()) {
+            return;
         }
-        if (d->IsInput) {
-            Schedule(d->Owner);
-        } else {
-            stack_.push_back({d, 0});
-        }
+        from = stack_.back().c;
+        next = stack_.back().next;
+        stack_.pop_back();
     }
 }
 
@@ -517,8 +523,8 @@ std::string LCircuit::CheckInvariants() const {
             g->OutputCount != static_cast<int>(g->Outputs().size())) {
             return "element " + std::to_string(g->ID) + " has the wrong number of pins";
         }
-        for (const auto* list : {&g->Inputs(), &g->Outputs()}) {
-            for (const LConnection* pin : *list) {
+        for (const auto list : {g->Inputs(), g->Outputs()}) {
+            for (const LConnection* pin : list) {
                 if (connections.count(pin) == 0 || pin->Owner != g) {
                     return "pin of element " + std::to_string(g->ID) + " not in the circuit";
                 }

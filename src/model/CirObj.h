@@ -8,6 +8,7 @@
 #include "Connect.h"
 #include "Gate.h"
 #include "IntrusiveList.h"
+#include "ItemArena.h"
 #include "Wire.h"
 
 class LSwitchGate;
@@ -134,7 +135,7 @@ class LCircuit {
     // Every factory (each defined beside its kind) makes the element through this.
     template <class T, class... Args>
     T* Add(Args&&... args) {
-        T* gate = new T(*this, std::forward<Args>(args)...);
+        T* gate = new (arena_) T(*this, std::forward<Args>(args)...);
         gates_.push_back(gate);
         if (gate->IsClock) {
             clocks_.push_back(gate);
@@ -155,6 +156,8 @@ class LCircuit {
         }
     }
 
+    // Declared first, so it outlives every item.
+    ItemArena arena_;
     GateList gates_;
     WireList wires_;
     ConnectionList connections_;

@@ -11,10 +11,7 @@ LConnection::LConnection(LCircuit& circuit) : LElement(circuit) {
 }
 
 void LConnection::DetachWire(LWire* wire) {
-    auto it = std::find(wires_.begin(), wires_.end(), wire);
-    if (it != wires_.end()) {
-        wires_.erase(it);
-    }
+    wires_.erase_first(wire);
 }
 
 bool LConnection::HitTest(std::int32_t x, std::int32_t y) const {
@@ -45,13 +42,13 @@ void LConnection::EraseDot(Canvas& canvas, int offX, int offY, bool ghost) const
 }
 
 void LConnection::DrawWires(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const {
-    for (LWire* w : wires_) {
+    for (LWire* w : Wires()) {
         w->Draw(canvas, offX, offY, ghost, showValues);
     }
 }
 
 void LConnection::EraseWires(Canvas& canvas, int offX, int offY, bool ghost) const {
-    for (LWire* w : wires_) {
+    for (LWire* w : Wires()) {
         w->Erase(canvas, offX, offY, ghost);
     }
 }

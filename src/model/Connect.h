@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "Element.h"
 #include "IntrusiveList.h"
+#include "WireRefs.h"
 
 class LGate;
 class LWire;
@@ -24,7 +25,7 @@ class LConnection : public LElement {
     // When set, a reset of connection values makes the value undriven again.
     bool Resettable = true;
 
-    const std::vector<LWire*>& Wires() const { return wires_; }
+    std::span<LWire* const> Wires() const { return wires_.View(); }
     void AddWire(LWire* wire) { wires_.push_back(wire); }
     // Removes the first occurrence.
     void DetachWire(LWire* wire);
@@ -53,7 +54,7 @@ class LConnection : public LElement {
     ~LConnection() override = default;
     void Dot(Canvas& canvas, int offX, int offY, bool ghost, PenMode solidMode) const;
 
-    std::vector<LWire*> wires_;
+    WireRefs wires_;
     ListHook<LConnection> hook_;
 
     friend class LCircuit;

@@ -2,6 +2,37 @@
 
 #include "CirObj.h"
 #include "CirStream.h"
+#include "ItemArena.h"
+
+namespace {
+struct alignas(16) ItemHeader {
+    ItemArena* arena;
+    std::size_t size;
+};
+static_assert(sizeof(ItemHeader) == 16);
+
+ItemHeader* HeaderOf(void* p) {
+    return static_cast<ItemHeader*>(p) - 1;
+}
+}  // namespace
+
+void* LElement::operator new(std::size_t size, ItemArena& arena) {
+    auto* h = static_cast<ItemHeader*>(arena.Allocate(size + sizeof(ItemHeader)));
+    h->arena = &arena;
+    h->size = size + sizeof(ItemHeader);
+    return h + 1;
+}
+
+void LElement::operator delete(void* p, ItemArena&) {
+    LElement::operator delete(p);
+}
+
+void LElement::operator delete(void* p) {
+    if (p != nullptr) {
+        ItemHeader* h = HeaderOf(p);
+        h->arena->Free(h, h->size);
+    }
+}
 
 LElement::LElement(LCircuit& circuit) : ID(circuit.NextID()) {}
 

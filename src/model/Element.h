@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 
+class ItemArena;
 class LCircuit;
 class CirReader;
 class CirWriter;
@@ -41,6 +42,11 @@ class LElement {
   protected:
     explicit LElement(LCircuit& circuit);
     virtual ~LElement() = default;
+
+    // Items live in their circuit's arena; a small header before each remembers where.
+    static void* operator new(std::size_t size, ItemArena& arena);
+    static void operator delete(void* p, ItemArena& arena);
+    static void operator delete(void* p);
 
     friend class LCircuit;
 };

@@ -1,6 +1,9 @@
 #include "Gate.h"
 
+#include <algorithm>
 #include <string>
+
+#include "Assert.h"
 
 #include "CirObj.h"
 #include "CirStream.h"
@@ -11,24 +14,27 @@ LGate::LGate(LCircuit& circuit, int inputs, int outputs)
     : LElement(circuit),
       InputCount(static_cast<std::int8_t>(inputs)),
       OutputCount(static_cast<std::int8_t>(outputs)) {
+    pins_.reserve(static_cast<std::size_t>(std::max(inputs, 0) + std::max(outputs, 0)));
     for (int i = 0; i < inputs; ++i) {
         LConnection* pin = circuit.NewConnection();
         pin->IsInput = true;
         pin->Owner = this;
-        inputs_.push_back(pin);
+        pins_.push_back(pin);
     }
+    inputCount_ = pins_.size();
     for (int i = 0; i < outputs; ++i) {
         LConnection* pin = circuit.NewConnection();
         pin->Owner = this;
-        outputs_.push_back(pin);
+        pins_.push_back(pin);
     }
 }
 
 void LGate::AddPictures(std::string_view name) {
+    WW_ASSERT(looks_ < kMaxLooks);
     const Picture& normal = ww::pictures::Get(name);
-    pictures_.push_back(&normal);
-    ghostPictures_.push_back(&ww::pictures::Get(std::string(name) + "g"));
-    if (pictures_.size() == 1) {
+    pictures_[looks_] = &normal;
+    ghosts_[looks_] = &ww::pictures::Get(std::string(name) + "g");
+    if (++looks_ == 1) {
         Width = normal.Width;
         Height = normal.Height;
     }
@@ -36,20 +42,14 @@ void LGate::AddPictures(std::string_view name) {
 
 void LGate::Write(CirWriter& w) const {
     LElement::Write(w);
-    for (const LConnection* pin : inputs_) {
-        w.WriteInteger(pin->ID);
-    }
-    for (const LConnection* pin : outputs_) {
+    for (const LConnection* pin : pins_) {
         w.WriteInteger(pin->ID);
     }
 }
 
 void LGate::Read(CirReader& r) {
     LElement::Read(r);
-    for (LConnection* pin : inputs_) {
-        pin->ID = r.ReadInteger();
-    }
-    for (LConnection* pin : outputs_) {
+    for (LConnection* pin : pins_) {
         pin->ID = r.ReadInteger();
     }
 }
@@ -115,19 +115,13 @@ void LGate::SetDragOrigin(std::int32_t x, std::int32_t y, bool centred) {
 }
 
 void LGate::DrawWires(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const {
-    for (const LConnection* pin : inputs_) {
-        pin->DrawWires(canvas, offX, offY, ghost, showValues);
-    }
-    for (const LConnection* pin : outputs_) {
+    for (const LConnection* pin : pins_) {
         pin->DrawWires(canvas, offX, offY, ghost, showValues);
     }
 }
 
 void LGate::EraseWires(Canvas& canvas, int offX, int offY, bool ghost) const {
-    for (const LConnection* pin : inputs_) {
-        pin->EraseWires(canvas, offX, offY, ghost);
-    }
-    for (const LConnection* pin : outputs_) {
+    for (const LConnection* pin : pins_) {
         pin->EraseWires(canvas, offX, offY, ghost);
     }
 }
@@ -141,14 +135,10 @@ void LGate::MoveGhost(Canvas& canvas, int x, int y, int offX, int offY, bool sho
 }
 
 void LGate::ReleasePins(LCircuit& circuit) {
-    for (LConnection* pin : inputs_) {
+    for (LConnection* pin : pins_) {
         circuit.RemoveConnection(pin);
     }
-    for (LConnection* pin : outputs_) {
-        circuit.RemoveConnection(pin);
-    }
-    inputs_.clear();
-    outputs_.clear();
-    pictures_.clear();
-    ghostPictures_.clear();
+    pins_.clear();
+    inputCount_ = 0;
+    looks_ = 0;
 }

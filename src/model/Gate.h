@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -19,18 +22,18 @@ class LGate : public LElement {
     std::int8_t InputCount;
     std::int8_t OutputCount;
 
-    const std::vector<LConnection*>& Inputs() const { return inputs_; }
-    const std::vector<LConnection*>& Outputs() const { return outputs_; }
-    const std::vector<const Picture*>& Pictures() const { return pictures_; }
-    const std::vector<const Picture*>& GhostPictures() const { return ghostPictures_; }
+    std::span<LConnection* const> Inputs() const { return {pins_.data(), inputCount_}; }
+    std::span<LConnection* const> Outputs() const {
+        return {pins_.data() + inputCount_, pins_.size() - inputCount_};
+    }
+    std::span<const Picture* const> Pictures() const { return {pictures_.data(), looks_}; }
+    std::span<const Picture* const> GhostPictures() const { return {ghosts_.data(), looks_}; }
 
     // Pin i; an index outside the list throws std::out_of_range.
-    LConnection* Input(int i) const { return inputs_.at(static_cast<std::size_t>(i)); }
-    LConnection* Output(int i) const { return outputs_.at(static_cast<std::size_t>(i)); }
-    const Picture& GetPicture(int i) const { return *pictures_.at(static_cast<std::size_t>(i)); }
-    const Picture& GetGhostPicture(int i) const {
-        return *ghostPictures_.at(static_cast<std::size_t>(i));
-    }
+    LConnection* Input(int i) const { return Pin(i, 0, inputCount_); }
+    LConnection* Output(int i) const { return Pin(i, inputCount_, pins_.size()); }
+    const Picture& GetPicture(int i) const { return *Look(pictures_, i); }
+    const Picture& GetGhostPicture(int i) const { return *Look(ghosts_, i); }
 
     // The class name stored in circuit files.
     virtual const char* ClassName() const = 0;
@@ -63,28 +66,48 @@ class LGate : public LElement {
     // Appends the named picture and its ghost twin; the first pair sets Width and Height.
     void AddPictures(std::string_view name);
 
-    std::uint8_t In(int i) const { return inputs_[static_cast<std::size_t>(i)]->Value; }
+    std::uint8_t In(int i) const { return pins_[static_cast<std::size_t>(i)]->Value; }
     // An input read for arithmetic: undriven counts as -1.
     int InSigned(int i) const { return static_cast<std::int8_t>(In(i)); }
-    std::uint8_t Out(int i) const { return outputs_[static_cast<std::size_t>(i)]->Value; }
-    void SetOut(int i, std::uint8_t v) { outputs_[static_cast<std::size_t>(i)]->Value = v; }
+    std::uint8_t Out(int i) const {
+        return pins_[inputCount_ + static_cast<std::size_t>(i)]->Value;
+    }
+    void SetOut(int i, std::uint8_t v) {
+        pins_[inputCount_ + static_cast<std::size_t>(i)]->Value = v;
+    }
     void PlaceInput(int i, std::int32_t dx, std::int32_t dy) {
-        inputs_[static_cast<std::size_t>(i)]->SetPosition(X + dx, Y + dy);
+        pins_[static_cast<std::size_t>(i)]->SetPosition(X + dx, Y + dy);
     }
     void PlaceOutput(int i, std::int32_t dx, std::int32_t dy) {
-        outputs_[static_cast<std::size_t>(i)]->SetPosition(X + dx, Y + dy);
+        pins_[inputCount_ + static_cast<std::size_t>(i)]->SetPosition(X + dx, Y + dy);
     }
     // The pin rows of the basic gates: inputs spread down the left edge, the output on the
     // right edge at row 7.
     void PlaceGatePins();
 
   private:
-    void ReleasePins(LCircuit& circuit);
+    static constexpr std::size_t kMaxLooks = 3;
 
-    std::vector<LConnection*> inputs_;
-    std::vector<LConnection*> outputs_;
-    std::vector<const Picture*> pictures_;
-    std::vector<const Picture*> ghostPictures_;
+    void ReleasePins(LCircuit& circuit);
+    LConnection* Pin(int i, std::size_t first, std::size_t end) const {
+        if (i < 0 || first + static_cast<std::size_t>(i) >= end) {
+            throw std::out_of_range("pin index");
+        }
+        return pins_[first + static_cast<std::size_t>(i)];
+    }
+    const Picture* Look(const std::array<const Picture*, kMaxLooks>& list, int i) const {
+        if (i < 0 || static_cast<std::size_t>(i) >= looks_) {
+            throw std::out_of_range("picture index");
+        }
+        return list[static_cast<std::size_t>(i)];
+    }
+
+    // Inputs first, then outputs, in one block.
+    std::vector<LConnection*> pins_;
+    std::size_t inputCount_ = 0;
+    std::array<const Picture*, kMaxLooks> pictures_{};
+    std::array<const Picture*, kMaxLooks> ghosts_{};
+    std::size_t looks_ = 0;
     ListHook<LGate> hook_;
     ListHook<LGate> roleHook_;     // clocks, switches or lamps
     std::uint32_t waveStamp_ = 0;  // the wave this element was last scheduled for

@@ -13,23 +13,6 @@ void LWire::Detach() {
     Second->DetachWire(this);
 }
 
-LConnection* LWire::Transfer(const LConnection& from) const {
-    if (from.ID == First->ID) {
-        if (First->Value != Second->Value) {
-            Second->Value = First->Value;
-            return Second;
-        }
-        return nullptr;
-    }
-    if (from.ID == Second->ID) {
-        if (Second->Value != First->Value) {
-            First->Value = Second->Value;
-            return First;
-        }
-    }
-    return nullptr;
-}
-
 void LWire::Route(Canvas& canvas, int offX, int offY) const {
     // Midpoints on sheet coordinates, so the route does not depend on the scroll position.
     const int fx = First->X;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Connect.h"
 #include "Element.h"
 #include "IntrusiveList.h"
-
-class LConnection;
 
 // A link between two connections; carries a value from whichever end propagation arrives at.
 class LWire : public LElement {
@@ -15,7 +14,20 @@ class LWire : public LElement {
     void Detach();
     // Copies from's value to the other end when they differ and returns that end; from is
     // recognised by identifier.
-    LConnection* Transfer(const LConnection& from) const;
+    LConnection* Transfer(const LConnection& from) const {
+        if (from.ID == First->ID) {
+            if (First->Value != Second->Value) {
+                Second->Value = First->Value;
+                return Second;
+            }
+            return nullptr;
+        }
+        if (from.ID == Second->ID && Second->Value != First->Value) {
+            First->Value = Second->Value;
+            return First;
+        }
+        return nullptr;
+    }
 
     void Draw(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const;
     void Erase(Canvas& canvas, int offX, int offY, bool ghost) const;

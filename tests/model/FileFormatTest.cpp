@@ -60,8 +60,12 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes Str(const std::string& s) {
-    Bytes b{0x06, static_cast<std::uint8_t>(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b;
+    b.push_back(0x06);
+    b.push_back(static_cast<std::uint8_t>(s.size()));
+    for (char ch : s) {
+        b.push_back(static_cast<std::uint8_t>(ch));
+    }
     return b;
 }
 

@@ -19,6 +19,10 @@ std::vector<std::int32_t> Ids(const LCircuit::ConnectionList& list) {
     return ids;
 }
 
+std::vector<LWire*> WireList(const LConnection* c) {
+    return {c->Wires().begin(), c->Wires().end()};
+}
+
 }  // namespace
 
 TEST(Identifiers, FollowCreationOrderFromOne) {
@@ -118,8 +122,8 @@ TEST(Wires, AttachToBothEndsAndStayUnplaced) {
     LWire* w = c.NewWire(a, b);
     EXPECT_EQ(w->First, a);
     EXPECT_EQ(w->Second, b);
-    EXPECT_EQ(a->Wires(), std::vector<LWire*>{w});
-    EXPECT_EQ(b->Wires(), std::vector<LWire*>{w});
+    EXPECT_EQ(WireList(a), std::vector<LWire*>{w});
+    EXPECT_EQ(WireList(b), std::vector<LWire*>{w});
     EXPECT_EQ(w->X, kUnplaced);
     EXPECT_EQ(w->Y, kUnplaced);
 }
@@ -156,7 +160,7 @@ TEST(Removal, GateTakesItsPinsAndTheirWires) {
     EXPECT_EQ(c.Wires().size(), 1u);
     EXPECT_EQ(c.Wires().front(), keep);
     EXPECT_TRUE(d1->Input(0)->Wires().empty());
-    EXPECT_EQ(d2->Input(0)->Wires(), std::vector<LWire*>{keep});
+    EXPECT_EQ(WireList(d2->Input(0)), std::vector<LWire*>{keep});
     EXPECT_EQ(c.Connections().size(), 4u);
     EXPECT_EQ(c.CheckInvariants(), "");
 }
@@ -173,8 +177,8 @@ TEST(Removal, JunctionTakesItsWiresOnly) {
     LWire* other = c.NewWire(far[0], far[1]);
     c.RemoveConnection(j);
     EXPECT_EQ(c.Wires().size(), 1u);
-    EXPECT_EQ(far[0]->Wires(), std::vector<LWire*>{other});
-    EXPECT_EQ(far[1]->Wires(), std::vector<LWire*>{other});
+    EXPECT_EQ(WireList(far[0]), std::vector<LWire*>{other});
+    EXPECT_EQ(WireList(far[1]), std::vector<LWire*>{other});
     EXPECT_TRUE(far[2]->Wires().empty());
     EXPECT_EQ(c.CheckInvariants(), "");
 }

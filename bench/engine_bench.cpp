@@ -1,0 +1,208 @@
+// Engine speed on large circuits built with the engine's own API. Run by hand:
+//   build/bench/ww_engine_bench
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/AndGate.h"
+#include "elements/ClockGate.h"
+#include "elements/JKFlipFlop.h"
+#include "elements/NotGate.h"
+#include "elements/OrGate.h"
+#include "elements/SwitchGate.h"
+#include "elements/XorGate.h"
+#include "model/CirObj.h"
+
+namespace {
+
+void Tick(LCircuit& c) {
+    c.AdvanceClocks();
+    c.PropagateFromClocks();
+}
+
+void ReportEvaluations(benchmark::State& state, const LCircuit& c, std::uint64_t before) {
+    state.counters["evaluations/s"] = benchmark::Counter(
+        static_cast<double>(c.EvaluationCount - before), benchmark::Counter::kIsRate);
+}
+
+// (a) One clock driving 20 parallel chains of 500 NOT gates: 10,000 evaluations per tick.
+void BM_NotChains(benchmark::State& state) {
+    LCircuit c;
+    LClockGate* clock = c.NewClock();
+    for (int chain = 0; chain < 20; ++chain) {
+        LConnection* prev = clock->Output(0);
+        for (int i = 0; i < 500; ++i) {
+            LNotGate* n = c.NewNotGate();
+            c.NewWire(prev, n->Input(0));
+            prev = n->Output(0);
+        }
+    }
+    Tick(c);
+    const std::uint64_t before = c.EvaluationCount;
+    for (auto _ : state) {
+        Tick(c);
+    }
+    ReportEvaluations(state, c, before);
+}
+BENCHMARK(BM_NotChains);
+
+// (b) One clock driving 100,000 two-input AND gates through one junction: one wave of 100,000.
+void BM_WideFanout(benchmark::State& state) {
+    auto c = std::make_unique<LCircuit>();
+    LClockGate* clock = c->NewClock();
+    LSwitchGate* enable = c->NewSwitch();
+    enable->Flip();
+    LConnection* j = c->NewConnection();
+    j->IsJunction = true;
+    c->NewWire(clock->Output(0), j);
+    for (int i = 0; i < 100000; ++i) {
+        LAndGate* a = c->NewAndGate(2);
+        c->NewWire(j, a->Input(0));
+        c->NewWire(enable->Output(0), a->Input(1));
+    }
+    c->PropagateFromSwitches();
+    Tick(*c);
+    const std::uint64_t before = c->EvaluationCount;
+    for (auto _ : state) {
+        Tick(*c);
+    }
+    ReportEvaluations(state, *c, before);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_WideFanout);
+
+// (c) A 200-bit ripple-carry adder of XOR/AND/OR gates whose lowest input switch flips.
+void BM_RippleAdder(benchmark::State& state) {
+    LCircuit c;
+    LSwitchGate* lowest = nullptr;
+    LConnection* carry = nullptr;
+    for (int bit = 0; bit < 200; ++bit) {
+        LSwitchGate* a = c.NewSwitch();
+        LSwitchGate* b = c.NewSwitch();
+        if (bit == 0) {
+            lowest = a;
+        }
+        b->Flip();  // B all ones: a change at the bottom ripples through every stage
+        LXorGate* x1 = c.NewXorGate(2);
+        LXorGate* x2 = c.NewXorGate(2);
+        LAndGate* a1 = c.NewAndGate(2);
+        LAndGate* a2 = c.NewAndGate(2);
+        LOrGate* o = c.NewOrGate(2);
+        c.NewWire(a->Output(0), x1->Input(0));
+        c.NewWire(b->Output(0), x1->Input(1));
+        c.NewWire(a->Output(0), a1->Input(0));
+        c.NewWire(b->Output(0), a1->Input(1));
+        c.NewWire(x1->Output(0), x2->Input(0));
+        c.NewWire(x1->Output(0), a2->Input(0));
+        if (carry != nullptr) {
+            c.NewWire(carry, x2->Input(1));
+            c.NewWire(carry, a2->Input(1));
+        } else {
+            LSwitchGate* cin = c.NewSwitch();
+            c.NewWire(cin->Output(0), x2->Input(1));
+            c.NewWire(cin->Output(0), a2->Input(1));
+        }
+        c.NewWire(a1->Output(0), o->Input(0));
+        c.NewWire(a2->Output(0), o->Input(1));
+        carry = o->Output(0);
+    }
+    c.PropagateFromSwitches();
+    const std::uint64_t before = c.EvaluationCount;
+    for (auto _ : state) {
+        lowest->Flip();
+        c.PropagateFromSwitches();
+    }
+    ReportEvaluations(state, c, before);
+}
+BENCHMARK(BM_RippleAdder);
+
+// (d) A 1,000-bit ripple counter of JK flip-flops (J = K = 1) on one clock.
+void BM_RippleCounter(benchmark::State& state) {
+    LCircuit c;
+    LClockGate* clock = c.NewClock();
+    LSwitchGate* one = c.NewSwitch();
+    one->Flip();
+    LConnection* prev = clock->Output(0);
+    for (int i = 0; i < 1000; ++i) {
+        LJKFlipFlop* f = c.NewJKFlipFlop();
+        c.NewWire(one->Output(0), f->Input(0));
+        c.NewWire(one->Output(0), f->Input(2));
+        c.NewWire(prev, f->Input(1));
+        prev = f->Output(0);
+    }
+    c.PropagateFromSwitches();
+    const std::uint64_t before = c.EvaluationCount;
+    for (auto _ : state) {
+        Tick(c);
+    }
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ReportEvaluations(state, c, before);
+}
+BENCHMARK(BM_RippleCounter);
+
+// (e) Saving, loading and destroying a 100,000-element circuit.
+std::unique_ptr<LCircuit> BigCircuit() {
+    auto c = std::make_unique<LCircuit>();
+    LSwitchGate* s = c->NewSwitch();
+    LConnection* prev = s->Output(0);
+    for (int i = 0; i < 99999; ++i) {
+        LNotGate* n = c->NewNotGate();
+        n->Place(10 + (i % 100) * 25, 10 + (i / 100) * 20, false);
+        c->NewWire(prev, n->Input(0));
+        prev = n->Output(0);
+    }
+    return c;
+}
+
+const std::string& BigFile() {
+    static const std::string path = [] {
+        const std::string p =
+            (std::filesystem::temp_directory_path() / "ww-bench-100k.cir").string();
+        BigCircuit()->SaveToFile(p);
+        return p;
+    }();
+    return path;
+}
+
+void BM_Save100k(benchmark::State& state) {
+    auto c = BigCircuit();
+    const std::string p = BigFile();
+    for (auto _ : state) {
+        c->SaveToFile(p);
+    }
+}
+BENCHMARK(BM_Save100k)->Unit(benchmark::kMillisecond);
+
+void BM_Load100k(benchmark::State& state) {
+    const std::string p = BigFile();
+    for (auto _ : state) {
+        auto c = std::make_unique<LCircuit>();
+        c->LoadFromFile(p);
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load100k)->Unit(benchmark::kMillisecond);
+
+void BM_Destroy100k(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = BigCircuit();
+        state.ResumeTiming();
+        c.reset();
+    }
+}
+BENCHMARK(BM_Destroy100k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

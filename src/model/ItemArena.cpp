@@ -1,0 +1,56 @@
+#include "ItemArena.h"
+
+#include <new>
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlainHeap = true;  // let the sanitizer see every item on its own
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPlainHeap = true;
+#else
+constexpr bool kPlainHeap = false;
+#endif
+#else
+constexpr bool kPlainHeap = false;
+#endif
+}  // namespace
+
+void* ItemArena::Allocate(std::size_t size) {
+    if (kPlainHeap) {
+        return ::operator new(size);
+    }
+    size = (size + kAlign - 1) / kAlign * kAlign;
+    const std::size_t bucket = size / kAlign;
+    if (bucket < kBuckets && !free_[bucket].empty()) {
+        void* p = free_[bucket].back();
+        free_[bucket].pop_back();
+        return p;
+    }
+    if (size > kChunk) {
+        return ::operator new(size);
+    }
+    if (left_ < size) {
+        chunks_.push_back(std::make_unique<std::byte[]>(kChunk));
+        next_ = chunks_.back().get();
+        left_ = kChunk;
+    }
+    void* p = next_;
+    next_ += size;
+    left_ -= size;
+    return p;
+}
+
+void ItemArena::Free(void* p, std::size_t size) {
+    if (kPlainHeap) {
+        ::operator delete(p);
+        return;
+    }
+    size = (size + kAlign - 1) / kAlign * kAlign;
+    const std::size_t bucket = size / kAlign;
+    if (size > kChunk) {
+        ::operator delete(p);
+    } else if (bucket < kBuckets) {
+        free_[bucket].push_back(p);
+    }
+}
