@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace ww::cli {
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFileError = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs one command line (without the program name) and returns the exit status. Results go to
+// out; reasons for failing, the usage and --stats go to err.
+int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+// The project version, "major.minor.patch".
+const char* Version();
+}  // namespace ww::cli

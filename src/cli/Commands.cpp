@@ -1,0 +1,370 @@
+#include "Commands.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Cli.h"
+#include "OutputFile.h"
+#include "Png.h"
+#include "Render.h"
+#include "Vcd.h"
+#include "elements/ClockGate.h"
+#include "elements/OutputGate.h"
+#include "elements/PROMChip.h"
+#include "elements/SwitchGate.h"
+#include "model/CirObj.h"
+#include "model/RasterCanvas.h"
+
+namespace ww::cli {
+namespace {
+constexpr int kMaxTableSwitches = 16;
+
+enum class Format { Text, Csv };
+
+Format FormatOf(const Arguments& a) {
+    const std::string* f = a.Last("--format");
+    if (f == nullptr || *f == "text") {
+        return Format::Text;
+    }
+    if (*f == "csv") {
+        return Format::Csv;
+    }
+    throw UsageError("--format takes text or csv, not '" + *f + "'");
+}
+
+// As opening a circuit sheet does: load, then bring every value up to date.
+void Load(LCircuit& c, const std::string& path) {
+    c.LoadFromFile(path);
+    c.PropagateFromSwitches();
+    c.PropagateFromClocks();
+}
+
+std::string ValueText(std::uint8_t v) {
+    switch (v) {
+        case kLow:
+            return "0";
+        case kHigh:
+            return "1";
+        case kUndriven:
+            return "Z";
+        default:
+            return std::to_string(v);
+    }
+}
+
+// Lines of cells: right-aligned in columns for reading, or comma-separated.
+class RowPrinter {
+  public:
+    RowPrinter(std::ostream& out, Format format, std::vector<std::size_t> widths)
+        : out_(out), format_(format), widths_(std::move(widths)) {}
+
+    void Print(std::span<const std::string> cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (format_ == Format::Csv) {
+                if (i > 0) {
+                    out_ << ',';
+                }
+            } else {
+                if (i > 0) {
+                    out_ << ' ';
+                }
+                if (cells[i].size() < widths_[i]) {
+                    out_ << std::string(widths_[i] - cells[i].size(), ' ');
+                }
+            }
+            out_ << cells[i];
+        }
+        out_ << '\n';
+    }
+
+  private:
+    std::ostream& out_;
+    Format format_;
+    std::vector<std::size_t> widths_;
+};
+
+// Header widths, each at least one value wide.
+std::vector<std::size_t> WidthsOf(std::span<const std::string> names) {
+    std::vector<std::size_t> widths;
+    for (const std::string& n : names) {
+        widths.push_back(std::max<std::size_t>(n.size(), 1));
+    }
+    return widths;
+}
+
+LSwitchGate* FindSwitch(const LCircuit& c, std::int32_t id) {
+    for (LGate* g : c.Switches()) {
+        if (g->ID == id) {
+            return static_cast<LSwitchGate*>(g);
+        }
+    }
+    return nullptr;
+}
+
+// "ID=V" with V 0 or 1.
+std::pair<std::int32_t, std::uint8_t> ParseSet(const std::string& text) {
+    const std::size_t eq = text.find('=');
+    const std::string value = eq == std::string::npos ? "" : text.substr(eq + 1);
+    if (value != "0" && value != "1") {
+        throw UsageError("--set takes ID=0 or ID=1, not '" + text + "'");
+    }
+    return {ParseId(text.substr(0, eq), "--set"), static_cast<std::uint8_t>(value == "1")};
+}
+
+void PrintPins(std::ostream& out, const char* label, std::span<LConnection* const> pins) {
+    out << ' ' << label << '=';
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        out << (i > 0 ? "," : "") << pins[i]->ID;
+    }
+}
+
+char CellText(std::int16_t cell) {
+    // The loader admits only -1, 0 and 1.
+    return cell == -1 ? 'x' : cell == 0 ? '0' : '1';
+}
+
+// A run's column: its name and the byte it shows (a clock's or lamp's State, a connection's
+// Value), which stays put for the circuit's life.
+struct Column {
+    std::string Name;
+    const std::uint8_t* Value;
+};
+}  // namespace
+
+void Info(const Arguments& a, std::ostream& out) {
+    LCircuit c;
+    Load(c, a.Positionals[0]);
+    for (const LGate* g : c.Gates()) {
+        out << "element " << g->ID << ' ' << g->ClassName() << ' ' << g->X << ' ' << g->Y;
+        PrintPins(out, "in", g->Inputs());
+        PrintPins(out, "out", g->Outputs());
+        if (g->IsSwitch) {
+            out << " state=" << int{static_cast<const LSwitchGate*>(g)->State};
+        } else if (g->IsClock) {
+            out << " state=" << int{static_cast<const LClockGate*>(g)->State};
+        } else if (const auto* prom = dynamic_cast<const LPROMChip*>(g)) {
+            out << " storage=";
+            for (std::size_t word = 0; word < prom->Storage.size(); ++word) {
+                out << (word > 0 ? "," : "");
+                for (std::int16_t cell : prom->Storage[word]) {
+                    out << CellText(cell);
+                }
+            }
+        }
+        out << '\n';
+    }
+    for (const LConnection* j : c.Connections()) {
+        if (j->IsJunction) {
+            out << "junction " << j->ID << ' ' << j->X << ' ' << j->Y << '\n';
+        }
+    }
+    for (const LWire* w : c.Wires()) {
+        out << "wire " << w->ID << ' ' << w->First->ID << ' ' << w->Second->ID << '\n';
+    }
+}
+
+void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
+    const std::string* ticksText = a.Last("--ticks");
+    const std::uint64_t ticks = ticksText == nullptr ? 0 : ParseCount(*ticksText, "--ticks");
+    std::vector<std::pair<std::int32_t, std::uint8_t>> sets;
+    for (const std::string& s : a.All("--set")) {
+        sets.push_back(ParseSet(s));
+    }
+    std::vector<std::int32_t> watches;
+    for (const std::string& w : a.All("--watch")) {
+        watches.push_back(ParseId(w, "--watch"));
+    }
+    const Format format = FormatOf(a);
+    const bool quiet = a.Has("--quiet");
+    const bool stats = a.Has("--stats");
+    const std::string* vcdPath = a.Last("--vcd");
+
+    LCircuit c;
+    Load(c, a.Positionals[0]);
+
+    std::vector<std::pair<LSwitchGate*, std::uint8_t>> switches;
+    for (const auto& [id, value] : sets) {
+        LSwitchGate* s = FindSwitch(c, id);
+        if (s == nullptr) {
+            throw UsageError("--set: no switch has ID " + std::to_string(id));
+        }
+        switches.emplace_back(s, value);
+    }
+    std::vector<Column> columns;
+    for (const LGate* g : c.Gates()) {
+        if (g->IsClock) {
+            columns.push_back(
+                {"C" + std::to_string(g->ID), &static_cast<const LClockGate*>(g)->State});
+        } else if (g->IsOutputLamp) {
+            columns.push_back(
+                {"L" + std::to_string(g->ID), &static_cast<const LOutputGate*>(g)->State});
+        }
+    }
+    if (!watches.empty()) {
+        std::unordered_map<std::int32_t, const LConnection*> byId;
+        for (const LConnection* conn : c.Connections()) {
+            byId.emplace(conn->ID, conn);
+        }
+        for (std::int32_t id : watches) {
+            const auto it = byId.find(id);
+            if (it == byId.end()) {
+                throw UsageError("--watch: no connection has ID " + std::to_string(id));
+            }
+            columns.push_back({"N" + std::to_string(id), &it->second->Value});
+        }
+    }
+
+    std::vector<std::string> names{"tick"};
+    for (const Column& col : columns) {
+        names.push_back(col.Name);
+    }
+    std::vector<std::size_t> widths = WidthsOf(names);
+    widths[0] = std::max(widths[0], std::to_string(ticks).size());
+    RowPrinter rows(out, format, widths);
+
+    std::unique_ptr<OutputFile> vcdFile;
+    std::unique_ptr<VcdWriter> vcd;
+    if (vcdPath != nullptr) {
+        vcdFile = std::make_unique<OutputFile>(*vcdPath);
+        vcd = std::make_unique<VcdWriter>(vcdFile->Stream(),
+                                          std::string("wirewright-cli ") + Version(),
+                                          std::span(names).subspan(1));
+    }
+
+    // As Flip Switch does.
+    for (auto [s, value] : switches) {
+        if (s->State != value) {
+            s->Flip();
+            c.PropagateFromSwitches();
+        }
+    }
+
+    std::vector<std::uint8_t> values(columns.size());
+    std::vector<std::string> cells(names.size());
+    auto takeRow = [&](std::uint64_t t) {
+        cells[0] = std::to_string(t);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            values[i] = *columns[i].Value;
+            cells[i + 1] = ValueText(values[i]);
+        }
+        if (vcd) {
+            vcd->Sample(t, values);
+        }
+    };
+
+    rows.Print(names);
+    takeRow(0);
+    if (!quiet) {
+        rows.Print(cells);
+    }
+    std::uint64_t waves = 0;
+    const std::uint64_t evaluationsBefore = c.EvaluationCount;
+    std::chrono::steady_clock::duration busy{};
+    for (std::uint64_t t = 1; t <= ticks; ++t) {
+        const auto start = std::chrono::steady_clock::now();
+        c.AdvanceClocks();
+        c.PropagateFromClocks();
+        busy += std::chrono::steady_clock::now() - start;
+        // A pass cut at the limit counts the wave it did not run.
+        waves += static_cast<std::uint64_t>(std::min(c.WaveCount, LCircuit::kWaveLimit));
+        takeRow(t);
+        if (!quiet) {
+            rows.Print(cells);
+        }
+    }
+    if (quiet) {
+        rows.Print(cells);
+    }
+    if (vcdFile) {
+        vcdFile->Commit();
+    }
+    if (stats) {
+        const std::uint64_t evaluations = c.EvaluationCount - evaluationsBefore;
+        const double seconds = std::chrono::duration<double>(busy).count();
+        const double rate = seconds > 0 ? static_cast<double>(evaluations) / seconds : 0.0;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "ticks=%" PRIu64 " waves=%" PRIu64 " evaluations=%" PRIu64
+                      " seconds=%.6f evaluations_per_second=%.0f\n",
+                      ticks, waves, evaluations, seconds, std::round(rate));
+        err << line;
+    }
+}
+
+void Table(const Arguments& a, std::ostream& out) {
+    const Format format = FormatOf(a);
+    LCircuit c;
+    Load(c, a.Positionals[0]);
+
+    std::vector<LSwitchGate*> switches;
+    for (LGate* g : c.Switches()) {
+        switches.push_back(static_cast<LSwitchGate*>(g));
+    }
+    const int k = static_cast<int>(switches.size());
+    if (k < 1 || k > kMaxTableSwitches) {
+        throw UsageError("a truth table needs 1 to " + std::to_string(kMaxTableSwitches) +
+                         " switches; the circuit has " + std::to_string(k));
+    }
+    std::vector<const LOutputGate*> lamps;
+    for (const LGate* g : c.OutputLamps()) {
+        lamps.push_back(static_cast<const LOutputGate*>(g));
+    }
+    std::vector<std::string> names;
+    for (const LSwitchGate* s : switches) {
+        names.push_back("S" + std::to_string(s->ID));
+    }
+    for (const LOutputGate* l : lamps) {
+        names.push_back("L" + std::to_string(l->ID));
+    }
+    RowPrinter rows(out, format, WidthsOf(names));
+    rows.Print(names);
+
+    std::vector<std::string> cells(names.size());
+    for (std::uint32_t m = 0; m < (1u << k); ++m) {
+        for (int i = 0; i < k; ++i) {
+            const auto bit = static_cast<std::uint8_t>((m >> (k - 1 - i)) & 1u);
+            if (switches[static_cast<std::size_t>(i)]->State != bit) {
+                switches[static_cast<std::size_t>(i)]->Flip();
+            }
+        }
+        c.PropagateFromSwitches();
+        for (std::size_t i = 0; i < switches.size(); ++i) {
+            cells[i] = ValueText(switches[i]->State);
+        }
+        for (std::size_t i = 0; i < lamps.size(); ++i) {
+            cells[switches.size() + i] = ValueText(lamps[i]->State);
+        }
+        rows.Print(cells);
+    }
+}
+
+void RenderPng(const Arguments& a) {
+    LCircuit c;
+    Load(c, a.Positionals[0]);
+    const SheetBox box = PictureBox(c, a.Has("--full"));
+    const std::unique_ptr<RasterImage> image = Render(c, box, a.Has("--values"));
+    const std::vector<std::uint8_t> png =
+        EncodePng(image->Width(), image->Height(), image->Pixels().data(), image->Width());
+    OutputFile file(a.Positionals[1]);
+    file.Stream().write(reinterpret_cast<const char*>(png.data()),
+                        static_cast<std::streamsize>(png.size()));
+    file.Commit();
+}
+
+void Resave(const Arguments& a) {
+    LCircuit c;
+    Load(c, a.Positionals[0]);
+    const std::vector<std::uint8_t> bytes = c.SaveToBytes();
+    OutputFile file(a.Positionals[1]);
+    file.Stream().write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+    file.Commit();
+}
+}  // namespace ww::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+class LCircuit;
+class RasterImage;
+
+namespace ww::cli {
+inline constexpr int kSheetSize = 2500;
+// White space left around the drawing when the picture is cropped.
+inline constexpr int kCropMargin = 8;
+
+// The part of the sheet a picture shows, in sheet pixels.
+struct SheetBox {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The whole sheet, or the box around every element, junction and wire end grown by the margin
+// and cut to the sheet. With nothing on the sheet it is the margin alone, at the origin.
+SheetBox PictureBox(const LCircuit& circuit, bool full);
+
+// The box as the sheet shows it at scroll position (0, 0): white, then everything drawn.
+std::unique_ptr<RasterImage> Render(const LCircuit& circuit, const SheetBox& box, bool values);
+}  // namespace ww::cli
