@@ -476,7 +476,8 @@ void LCircuit::LoadFromBytes(std::vector<std::uint8_t> bytes) {
         const std::int32_t b = r.ReadInteger();
         const auto first = connectionById.find(a);
         const auto second = connectionById.find(b);
-        if (first == connectionById.end() || second == connectionById.end()) {
+        // A wire must join two different loaded connections.
+        if (first == connectionById.end() || second == connectionById.end() || a == b) {
             bad();
         }
         LWire* w = NewWire(first->second, second->second);
