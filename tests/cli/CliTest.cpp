@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Support.h"
+#include "cli/Cli.h"
+#include "cli/Vcd.h"
+#include "elements/AndGate.h"
+#include "elements/ClockGate.h"
+#include "elements/NotGate.h"
+#include "elements/OutputGate.h"
+#include "elements/SwitchGate.h"
+#include "model/CirObj.h"
+
+namespace fs = std::filesystem;
+using namespace ww::test;
+
+namespace {
+const fs::path kData = WW_TEST_DATA_DIR;
+// Switches 1 and 3, clock 5, AND 7 (output pin 10), lamps 15 and 17, junction 19.
+const std::string kSetWatch = (kData / "run-set-watch-csv" / "circuit.cir").string();
+// A clock, no switch.
+const std::string kNoSwitch = (kData / "run-quiet-vcd" / "circuit.cir").string();
+const std::string kDamaged = (kData / "cli-damaged" / "bad-signature-error.cir").string();
+const std::string kMissing = "/nonexistent/none.cir";
+
+// The block --help starts with, which usage errors repeat.
+std::string Usage() {
+    const std::string help = RunCli({"--help"}).Out;
+    return help.substr(0, help.find("\n\n") + 1);
+}
+
+class Cli : public CliTempDir {
+  protected:
+    // Saves a circuit made by build and returns its path.
+    template <class Build>
+    std::string Save(const std::string& name, Build build) {
+        LCircuit c;
+        build(c);
+        const std::string p = Path(name);
+        c.SaveToFile(p);
+        return p;
+    }
+};
+
+// Clock 1 (pin 2) wired to lamp 3 (pin 4).
+void ClockToLamp(LCircuit& c) {
+    LClockGate* k = c.NewClock();
+    LOutputGate* l = c.NewOutputGate();
+    c.NewWire(k->Output(0), l->Input(0));
+}
+}  // namespace
+
+TEST(Usage, ErrorsGiveTheReasonAndTheUsageWithStatus2) {
+    const std::string lamp = "15";
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"info"}, "info: missing FILE"},
+        {{"render", kMissing}, "render: missing OUT.png"},
+        {{"info", kMissing, "extra"}, "info: unexpected argument 'extra'"},
+        {{"run", kMissing, "--tick", "3"}, "run: unknown option '--tick'"},
+        {{"run", kMissing, "-t"}, "run: unknown option '-t'"},
+        {{"run", kMissing, "--ticks"}, "run: --ticks needs a value"},
+        {{"run", kMissing, "--ticks", "-1"}, "run: bad number for --ticks: '-1'"},
+        {{"run", kMissing, "--ticks=3x"}, "run: bad number for --ticks: '3x'"},
+        {{"run", kMissing, "--ticks", "99999999999999999999"},
+         "run: bad number for --ticks: '99999999999999999999'"},
+        {{"run", kMissing, "--quiet=yes"}, "run: --quiet takes no value"},
+        {{"run", kMissing, "--set", "1"}, "run: --set takes ID=0 or ID=1, not '1'"},
+        {{"run", kMissing, "--set", "1=2"}, "run: --set takes ID=0 or ID=1, not '1=2'"},
+        {{"run", kMissing, "--set", "x=1"}, "run: bad number for --set: 'x'"},
+        {{"run", kMissing, "--watch", "4294967296"}, "run: bad number for --watch: '4294967296'"},
+        {{"run", kMissing, "--format", "json"}, "run: --format takes text or csv, not 'json'"},
+        {{"table", kMissing, "--format=xml"}, "table: --format takes text or csv, not 'xml'"},
+        {{"render", kMissing, "out.png", "--values=1"}, "render: --values takes no value"},
+        // These need the circuit.
+        {{"run", kSetWatch, "--set", lamp + "=1"}, "run: --set: no switch has ID 15"},
+        {{"run", kSetWatch, "--watch", "999"}, "run: --watch: no connection has ID 999"},
+        {{"run", kSetWatch, "--watch", "7"}, "run: --watch: no connection has ID 7"},
+        {{"table", kNoSwitch}, "table: a truth table needs 1 to 16 switches; the circuit has 0"},
+    };
+    const std::string usage = Usage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "wirewright-cli: " + c.reason + "\n" + usage);
+    }
+}
+
+TEST(Usage, HelpAndVersion) {
+    const CliResult top = RunCli({"--help"});
+    EXPECT_EQ(top.Status, 0);
+    EXPECT_EQ(top.Err, "");
+    EXPECT_EQ(Usage(),
+              "wirewright-cli info FILE\n"
+              "wirewright-cli run FILE [--ticks N] [--set ID=V]... [--watch ID]... [--format "
+              "text|csv] [--quiet] [--stats] [--vcd OUT.vcd]\n"
+              "wirewright-cli table FILE [--format text|csv]\n"
+              "wirewright-cli render FILE OUT.png [--values] [--full]\n"
+              "wirewright-cli resave IN OUT\n"
+              "wirewright-cli --help | --version\n");
+
+    // --help wins wherever it stands, even beside arguments that are wrong.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"info", "--help"},
+                                               {"run", kMissing, "--bogus", "--help"},
+                                               {"table", "--help"},
+                                               {"render", "--help"},
+                                               {"resave", "x", "--help", "y"}}) {
+        SCOPED_TRACE(args[0]);
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(r.Out.rfind("wirewright-cli " + args[0] + " ", 0), 0u) << r.Out;
+    }
+    EXPECT_NE(RunCli({"table", "--help"}).Out.find("keep their state from one row to the next"),
+              std::string::npos);
+
+    const CliResult v = RunCli({"--version"});
+    EXPECT_EQ(v.Status, 0);
+    EXPECT_EQ(v.Out, std::string("wirewright-cli ") + ww::cli::Version() + "\n");
+    EXPECT_TRUE(std::regex_match(ww::cli::Version(), std::regex(R"(\d+\.\d+\.\d+)")))
+        << ww::cli::Version();
+}
+
+TEST_F(Cli, FileErrorsGiveTheMessageWithStatus1) {
+    const std::string out = Path("out");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"info", kMissing}, "Cannot open file " + kMissing},
+        {{"run", kMissing, "--ticks", "2"}, "Cannot open file " + kMissing},
+        {{"table", kMissing}, "Cannot open file " + kMissing},
+        {{"render", kMissing, out}, "Cannot open file " + kMissing},
+        {{"resave", kMissing, out}, "Cannot open file " + kMissing},
+        {{"info", dir_.string()}, "Cannot open file " + dir_.string()},
+        {{"run", kDamaged}, "Invalid stream format"},
+        {{"render", kDamaged, out}, "Invalid stream format"},
+        {{"resave", kSetWatch, dir_.string()}, "Cannot create file " + dir_.string()},
+        {{"render", kSetWatch, dir_.string()}, "Cannot create file " + dir_.string()},
+        {{"render", kSetWatch, Path("no/such/dir.png")},
+         "Cannot create file " + Path("no/such/dir.png")},
+        {{"run", kSetWatch, "--vcd", Path("no/such/dir.vcd")},
+         "Cannot create file " + Path("no/such/dir.vcd")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.message);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "wirewright-cli: " + c.message + "\n");
+        EXPECT_EQ(FilesIn(), 0u);
+    }
+}
+
+TEST_F(Cli, FailingCommandsLeaveAnExistingOutAsItWas) {
+    const std::string out = Path("out");
+    const Bytes before = {'k', 'e', 'e', 'p'};
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"resave", kDamaged, out},
+             {"render", kDamaged, out},
+             {"run", kDamaged, "--vcd", out},
+             {"run", kSetWatch, "--watch", "999", "--vcd", out}}) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        WriteBytes(out, before);
+        EXPECT_NE(RunCli(args).Status, 0);
+        EXPECT_EQ(ReadBytes(out), before);
+        EXPECT_EQ(FilesIn(), 1u);  // no temporary left beside it
+    }
+}
+
+TEST(StandardOutput, AFailedWriteIsNoSuccess) {
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    const std::vector<std::string> args = {"info", kSetWatch};
+    EXPECT_EQ(ww::cli::Main(args, broken, err), 1);
+    EXPECT_EQ(err.str(), "wirewright-cli: Stream write error\n");
+}
+
+TEST_F(Cli, StatsCountTheTicksOnly) {
+    const std::string f = Save("clock.cir", ClockToLamp);
+    const CliResult r = RunCli({"run", f, "--ticks", "3", "--quiet", "--stats"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, "tick C1 L3\n   3  1  1\n");
+    // Each tick: the clock, then the lamp.
+    EXPECT_TRUE(
+        std::regex_match(r.Err, std::regex(R"(ticks=3 waves=6 evaluations=6 seconds=\d+\.\d{6} )"
+                                           R"(evaluations_per_second=\d+\n)")))
+        << r.Err;
+}
+
+TEST_F(Cli, StatsCountAPassCutAtTheWaveLimitAs2500Waves) {
+    // Once the clock is high, the AND and the NOT chase each other round the loop.
+    const std::string f = Save("ring.cir", [](LCircuit& c) {
+        LClockGate* k = c.NewClock();
+        LAndGate* a = c.NewAndGate(2);
+        LNotGate* n = c.NewNotGate();
+        c.NewWire(k->Output(0), a->Input(0));
+        c.NewWire(a->Output(0), n->Input(0));
+        c.NewWire(n->Output(0), a->Input(1));
+    });
+    const CliResult r = RunCli({"run", f, "--ticks", "1", "--quiet", "--stats"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find(" seconds")), "ticks=1 waves=2500 evaluations=2500");
+}
+
+TEST_F(Cli, SetsApplyInOrderAsFlipSwitchDoes) {
+    // Switch 1 (pin 2) drives lamp 3 (pin 4).
+    const std::string f = Save("switch.cir", [](LCircuit& c) {
+        LSwitchGate* s = c.NewSwitch();
+        LOutputGate* l = c.NewOutputGate();
+        c.NewWire(s->Output(0), l->Input(0));
+    });
+    const struct {
+        std::vector<std::string> sets;
+        std::string row;
+    } cases[] = {
+        {{}, "0,0,0,0"},
+        {{"1=1"}, "0,1,1,1"},
+        {{"1=1", "1=0"}, "0,0,0,0"},
+        {{"1=0", "1=1"}, "0,1,1,1"},
+        {{"1=1", "1=1"}, "0,1,1,1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"run",     f,   "--format", "csv",
+                                         "--watch", "2", "--watch",  "4"};
+        for (const std::string& s : c.sets) {
+            args.insert(args.end(), {"--set", s});
+        }
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.Out, "tick,L3,N2,N4\n" + c.row + "\n") << testing::PrintToString(c.sets);
+    }
+}
+
+TEST_F(Cli, TextColumnsWidenForLongTickNumbers) {
+    const std::string f = Save("clock.cir", ClockToLamp);
+    EXPECT_EQ(RunCli({"run", f, "--ticks=10001", "--quiet"}).Out, " tick C1 L3\n10001  1  1\n");
+    EXPECT_EQ(RunCli({"run", "--ticks", "2", "--", f}).Out,
+              "tick C1 L3\n   0  0  0\n   1  1  1\n   2  0  0\n");
+}
+
+TEST_F(Cli, TableTakesUpTo16Switches) {
+    auto switches = [](int n) {
+        return [n](LCircuit& c) {
+            for (int i = 0; i < n; ++i) {
+                c.NewSwitch();
+            }
+        };
+    };
+    const CliResult r16 = RunCli({"table", Save("16.cir", switches(16)), "--format", "csv"});
+    EXPECT_EQ(r16.Status, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(r16.Out);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 65537u);
+    EXPECT_EQ(lines[0], "S1,S3,S5,S7,S9,S11,S13,S15,S17,S19,S21,S23,S25,S27,S29,S31");
+    EXPECT_EQ(lines[1], "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(lines[2], "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1");
+    EXPECT_EQ(lines[65536], "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+
+    const CliResult r17 = RunCli({"table", Save("17.cir", switches(17))});
+    EXPECT_EQ(r17.Status, 2);
+    EXPECT_EQ(r17.Err.substr(0, r17.Err.find('\n')),
+              "wirewright-cli: table: a truth table needs 1 to 16 switches; the circuit has 17");
+}
+
+TEST(Vcd, GivesEverySignalItsOwnCodeAndWritesOnlyChanges) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        names.push_back("N" + std::to_string(i));
+    }
+    std::ostringstream out;
+    ww::cli::VcdWriter vcd(out, "v", names);
+    std::vector<std::uint8_t> values(names.size(), 0);
+    vcd.Sample(0, values);
+    values[150] = 255;
+    vcd.Sample(1, values);
+
+    std::set<std::string> codes;
+    std::string code150;
+    std::istringstream in(out.str());
+    std::string line;
+    while (std::getline(in, line) && line != "$enddefinitions $end") {
+        std::istringstream words(line);
+        std::string var, type, width, code, name;
+        if (words >> var >> type >> width >> code >> name && var == "$var") {
+            EXPECT_TRUE(codes.insert(code).second) << code << " repeats";
+            if (name == "N150") {
+                code150 = code;
+            }
+        }
+    }
+    EXPECT_EQ(codes.size(), names.size() + 1);
+    std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rest.substr(rest.find("#1\n")), "#1\nb1 !\nz" + code150 + "\n");
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+
+#include "Support.h"
+
+class LCircuit;
+
+namespace ww::test {
+// The circuit of a golden folder (tests/data/<Folder>/circuit.cir), as made with the engine.
+struct GoldenCircuit {
+    const char* Folder;
+    void (*Build)(LCircuit& c);
+};
+std::span<const GoldenCircuit> GoldenCircuits();
+
+// A damaged file of tests/data/cli-damaged/ (<Name>-error.cir, its message in
+// <Name>-error.txt), made from the bytes of a sound circuit.
+struct DamagedCircuit {
+    const char* Name;
+    Bytes (*Make)();
+};
+std::span<const DamagedCircuit> DamagedCircuits();
+
+inline constexpr const char* kDamagedFolder = "cli-damaged";
+}  // namespace ww::test

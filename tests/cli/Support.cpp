@@ -1,0 +1,150 @@
+#include "Support.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "cli/Png.h"
+
+namespace fs = std::filesystem;
+
+namespace ww::test {
+namespace {
+std::uint32_t BigEndian(const Bytes& b, std::size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+}
+
+// The data of stored deflate blocks; false on anything else.
+bool Inflate(const Bytes& z, Bytes& raw) {
+    if (z.size() < 6 || (z[0] * 256 + z[1]) % 31 != 0 || (z[0] & 0x0F) != 8) {
+        return false;
+    }
+    std::size_t at = 2;
+    for (;;) {
+        if (at + 5 > z.size() || (z[at] & 0x06) != 0) {
+            return false;
+        }
+        const bool last = (z[at] & 1) != 0;
+        const unsigned len = z[at + 1] | (z[at + 2] << 8);
+        const unsigned nlen = z[at + 3] | (z[at + 4] << 8);
+        at += 5;
+        if ((len ^ nlen) != 0xFFFF || at + len > z.size()) {
+            return false;
+        }
+        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at),
+                   z.begin() + static_cast<std::ptrdiff_t>(at + len));
+        at += len;
+        if (last) {
+            break;
+        }
+    }
+    return at + 4 == z.size() && BigEndian(z, at) == cli::Adler32(raw);
+}
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::Main(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Bytes ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ReadText(const fs::path& p) {
+    const Bytes b = ReadBytes(p);
+    return std::string(b.begin(), b.end());
+}
+
+void WriteBytes(const fs::path& p, const Bytes& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+DecodedPng DecodePng(const Bytes& png) {
+    const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 8 || !std::equal(signature.begin(), signature.end(), png.begin())) {
+        ADD_FAILURE() << "no PNG signature";
+        return {};
+    }
+    std::vector<std::string> types;
+    Bytes header;
+    Bytes z;
+    std::size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const std::uint32_t len = BigEndian(png, at);
+        if (at + 12 + len > png.size()) {
+            break;
+        }
+        const std::span<const std::uint8_t> typeAndData(png.data() + at + 4, 4 + len);
+        const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        EXPECT_EQ(BigEndian(png, at + 8 + len), cli::Crc32(typeAndData)) << type << " CRC";
+        types.push_back(type);
+        const auto data = png.begin() + static_cast<std::ptrdiff_t>(at + 8);
+        if (type == "IHDR") {
+            header.assign(data, data + len);
+        } else if (type == "IDAT") {
+            z.insert(z.end(), data, data + len);
+        }
+        at += 12 + len;
+    }
+    EXPECT_EQ(at, png.size()) << "bytes after the last chunk";
+    if (types.empty() || types.front() != "IHDR" || types.back() != "IEND" || header.size() != 13) {
+        ADD_FAILURE() << "chunks out of order";
+        return {};
+    }
+    // 8-bit RGB, deflate, filter method 0, no interlace.
+    EXPECT_EQ((Bytes(header.begin() + 8, header.end())), (Bytes{8, 2, 0, 0, 0}));
+    DecodedPng out;
+    out.Width = static_cast<int>(BigEndian(header, 0));
+    out.Height = static_cast<int>(BigEndian(header, 4));
+    Bytes raw;
+    if (!Inflate(z, raw)) {
+        ADD_FAILURE() << "image data is not a stored zlib stream";
+        return {};
+    }
+    const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(out.Width);
+    if (raw.size() != rowBytes * static_cast<std::size_t>(out.Height)) {
+        ADD_FAILURE() << "image data of " << raw.size() << " bytes";
+        return {};
+    }
+    for (std::size_t r = 0; r < raw.size(); r += rowBytes) {
+        EXPECT_EQ(raw[r], 0) << "filter of row " << r / rowBytes;
+        for (std::size_t i = r + 1; i < r + rowBytes; i += 3) {
+            out.Pixels.push_back((std::uint32_t{raw[i]} << 16) | (std::uint32_t{raw[i + 1]} << 8) |
+                                 raw[i + 2]);
+        }
+    }
+    return out;
+}
+
+void CliTempDir::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = fs::temp_directory_path() /
+           ("ww-cli-" + name + "-" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+}
+
+void CliTempDir::TearDown() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::size_t CliTempDir::FilesIn() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+}
+}  // namespace ww::test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ww::test {
+using Bytes = std::vector<std::uint8_t>;
+
+struct CliResult {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+// wirewright-cli with these arguments, run in-process.
+CliResult RunCli(const std::vector<std::string>& args);
+
+Bytes ReadBytes(const std::filesystem::path& p);
+std::string ReadText(const std::filesystem::path& p);
+void WriteBytes(const std::filesystem::path& p, const Bytes& bytes);
+
+// A PNG read back through its chunk structure: IHDR, IDAT with stored deflate blocks, IEND,
+// checking every CRC and the Adler-32. Pixels as 0xRRGGBB, row by row.
+struct DecodedPng {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    std::uint32_t At(int x, int y) const {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+// Adds a test failure and returns an empty picture when the bytes are no such PNG.
+DecodedPng DecodePng(const Bytes& png);
+
+// A fresh directory per test, removed afterwards.
+class CliTempDir : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::size_t FilesIn() const;
+
+    std::filesystem::path dir_;
+};
+}  // namespace ww::test
