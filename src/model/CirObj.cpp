@@ -217,15 +217,41 @@ void LCircuit::Propagate() {
         }
         nextWave_.clear();
         snapshot_.clear();
-        for (LGate* g : wave_) {
+        const std::size_t n = wave_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // Large waves are bound by memory: ask for the elements and pins ahead early.
+            if (i + 16 < n) {
+                __builtin_prefetch(wave_[i + 16]);
+            }
+            if (i + 8 < n) {
+                for (const LConnection* pin : wave_[i + 8]->AllPins()) {
+                    __builtin_prefetch(pin);
+                }
+            }
+            LGate* g = wave_[i];
             for (const LConnection* pin : g->Outputs()) {
                 snapshot_.push_back(pin->Value);
             }
             g->Evaluate();
         }
-        EvaluationCount += wave_.size();
+        EvaluationCount += n;
         std::size_t at = 0;
-        for (LGate* g : wave_) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 4 < n) {
+                for (const LConnection* pin : wave_[i + 4]->Outputs()) {
+                    for (const LWire* w : pin->Wires()) {
+                        __builtin_prefetch(w);
+                    }
+                }
+            }
+            if (i + 2 < n) {
+                for (const LConnection* pin : wave_[i + 2]->Outputs()) {
+                    for (const LWire* w : pin->Wires()) {
+                        __builtin_prefetch(w->First == pin ? w->Second : w->First);
+                    }
+                }
+            }
+            LGate* g = wave_[i];
             if (g->IsOutputLamp) {
                 at += g->Outputs().size();
                 continue;
@@ -253,7 +279,16 @@ void LCircuit::FollowFrom(LConnection* c) {
     LConnection* from = c;
     std::size_t next = 0;
     for (;;) {
-        if (next < from->wires_.size()) {
+        const std::size_t count = from->wires_.size();
+        if (next < count) {
+            // A junction may fan out to thousands of pins: fetch the wires and ends ahead.
+            if (next + 8 < count) {
+                __builtin_prefetch(from->wires_[next + 8]);
+            }
+            if (next + 4 < count) {
+                const LWire* w = from->wires_[next + 4];
+                __builtin_prefetch(w->First == from ? w->Second : w->First);
+            }
             LConnection* d = from->wires_[next++]->Transfer(*from);
             if (d == nullptr) {
                 continue;

@@ -175,4 +175,6 @@ class LCircuit {
     };
     std::vector<Frame> stack_;
     std::uint32_t waveStamp_ = 0;
+
+    friend class LGate;  // takes its pin block from the arena
 };

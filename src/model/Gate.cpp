@@ -13,19 +13,32 @@
 LGate::LGate(LCircuit& circuit, int inputs, int outputs)
     : LElement(circuit),
       InputCount(static_cast<std::int8_t>(inputs)),
-      OutputCount(static_cast<std::int8_t>(outputs)) {
-    pins_.reserve(static_cast<std::size_t>(std::max(inputs, 0) + std::max(outputs, 0)));
+      OutputCount(static_cast<std::int8_t>(outputs)),
+      arena_(&circuit.arena_) {
+    const int total = std::max(inputs, 0) + std::max(outputs, 0);
+    if (total > 0) {
+        pins_ = static_cast<LConnection**>(
+            arena_->Allocate(static_cast<std::size_t>(total) * sizeof(LConnection*)));
+    }
     for (int i = 0; i < inputs; ++i) {
         LConnection* pin = circuit.NewConnection();
         pin->IsInput = true;
         pin->Owner = this;
-        pins_.push_back(pin);
+        pins_[pinCount_++] = pin;
     }
-    inputCount_ = pins_.size();
+    inputCount_ = pinCount_;
     for (int i = 0; i < outputs; ++i) {
         LConnection* pin = circuit.NewConnection();
         pin->Owner = this;
-        pins_.push_back(pin);
+        pins_[pinCount_++] = pin;
+    }
+}
+
+LGate::~LGate() {
+    if (pins_ != nullptr) {
+        arena_->Free(pins_, static_cast<std::size_t>(std::max(InputCount, std::int8_t{0}) +
+                                                     std::max(OutputCount, std::int8_t{0})) *
+                                sizeof(LConnection*));
     }
 }
 
@@ -42,14 +55,14 @@ void LGate::AddPictures(std::string_view name) {
 
 void LGate::Write(CirWriter& w) const {
     LElement::Write(w);
-    for (const LConnection* pin : pins_) {
+    for (const LConnection* pin : AllPins()) {
         w.WriteInteger(pin->ID);
     }
 }
 
 void LGate::Read(CirReader& r) {
     LElement::Read(r);
-    for (LConnection* pin : pins_) {
+    for (LConnection* pin : AllPins()) {
         pin->ID = r.ReadInteger();
     }
 }
@@ -115,13 +128,13 @@ void LGate::SetDragOrigin(std::int32_t x, std::int32_t y, bool centred) {
 }
 
 void LGate::DrawWires(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const {
-    for (const LConnection* pin : pins_) {
+    for (const LConnection* pin : AllPins()) {
         pin->DrawWires(canvas, offX, offY, ghost, showValues);
     }
 }
 
 void LGate::EraseWires(Canvas& canvas, int offX, int offY, bool ghost) const {
-    for (const LConnection* pin : pins_) {
+    for (const LConnection* pin : AllPins()) {
         pin->EraseWires(canvas, offX, offY, ghost);
     }
 }
@@ -135,10 +148,10 @@ void LGate::MoveGhost(Canvas& canvas, int x, int y, int offX, int offY, bool sho
 }
 
 void LGate::ReleasePins(LCircuit& circuit) {
-    for (LConnection* pin : pins_) {
+    for (LConnection* pin : AllPins()) {
         circuit.RemoveConnection(pin);
     }
-    pins_.clear();
+    pinCount_ = 0;
     inputCount_ = 0;
     looks_ = 0;
 }

@@ -10,6 +10,7 @@
 #include "Connect.h"
 #include "Element.h"
 #include "IntrusiveList.h"
+#include "ItemArena.h"
 
 struct Picture;
 
@@ -22,16 +23,16 @@ class LGate : public LElement {
     std::int8_t InputCount;
     std::int8_t OutputCount;
 
-    std::span<LConnection* const> Inputs() const { return {pins_.data(), inputCount_}; }
+    std::span<LConnection* const> Inputs() const { return {pins_, inputCount_}; }
     std::span<LConnection* const> Outputs() const {
-        return {pins_.data() + inputCount_, pins_.size() - inputCount_};
+        return {pins_ + inputCount_, static_cast<std::size_t>(pinCount_ - inputCount_)};
     }
     std::span<const Picture* const> Pictures() const { return {pictures_.data(), looks_}; }
     std::span<const Picture* const> GhostPictures() const { return {ghosts_.data(), looks_}; }
 
     // Pin i; an index outside the list throws std::out_of_range.
     LConnection* Input(int i) const { return Pin(i, 0, inputCount_); }
-    LConnection* Output(int i) const { return Pin(i, inputCount_, pins_.size()); }
+    LConnection* Output(int i) const { return Pin(i, inputCount_, pinCount_); }
     const Picture& GetPicture(int i) const { return *Look(pictures_, i); }
     const Picture& GetGhostPicture(int i) const { return *Look(ghosts_, i); }
 
@@ -59,7 +60,7 @@ class LGate : public LElement {
 
   protected:
     LGate(LCircuit& circuit, int inputs, int outputs);
-    ~LGate() override = default;
+    ~LGate() override;
 
     // Which picture of the lists shows the element now.
     virtual int PictureIndex() const { return 0; }
@@ -89,6 +90,7 @@ class LGate : public LElement {
     static constexpr std::size_t kMaxLooks = 3;
 
     void ReleasePins(LCircuit& circuit);
+    std::span<LConnection* const> AllPins() const { return {pins_, pinCount_}; }
     LConnection* Pin(int i, std::size_t first, std::size_t end) const {
         if (i < 0 || first + static_cast<std::size_t>(i) >= end) {
             throw std::out_of_range("pin index");
@@ -102,15 +104,18 @@ class LGate : public LElement {
         return list[static_cast<std::size_t>(i)];
     }
 
-    // Inputs first, then outputs, in one block.
-    std::vector<LConnection*> pins_;
-    std::size_t inputCount_ = 0;
+    // What propagation touches comes first, beside the flags: the pins, inputs then outputs, in
+    // one block of the circuit's arena, and the wave stamp.
+    LConnection** pins_ = nullptr;
+    std::uint16_t pinCount_ = 0;
+    std::uint16_t inputCount_ = 0;
+    std::uint32_t waveStamp_ = 0;  // the wave this element was last scheduled for
     std::array<const Picture*, kMaxLooks> pictures_{};
     std::array<const Picture*, kMaxLooks> ghosts_{};
     std::size_t looks_ = 0;
     ListHook<LGate> hook_;
-    ListHook<LGate> roleHook_;     // clocks, switches or lamps
-    std::uint32_t waveStamp_ = 0;  // the wave this element was last scheduled for
+    ListHook<LGate> roleHook_;  // clocks, switches or lamps
+    ItemArena* arena_;
 
     friend class LCircuit;
 };

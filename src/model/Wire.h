@@ -14,15 +14,17 @@ class LWire : public LElement {
     void Detach();
     // Copies from's value to the other end when they differ and returns that end; from is
     // recognised by identifier.
+    // Identifiers are unique within a circuit (the loader refuses repeats), so comparing the
+    // connections themselves gives the same answer without reading their identifiers.
     LConnection* Transfer(const LConnection& from) const {
-        if (from.ID == First->ID) {
+        if (&from == First) {
             if (First->Value != Second->Value) {
                 Second->Value = First->Value;
                 return Second;
             }
             return nullptr;
         }
-        if (from.ID == Second->ID && Second->Value != First->Value) {
+        if (&from == Second && Second->Value != First->Value) {
             First->Value = Second->Value;
             return First;
         }
