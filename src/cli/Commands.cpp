@@ -20,6 +20,7 @@
 #include "elements/PROMChip.h"
 #include "elements/SwitchGate.h"
 #include "model/CirObj.h"
+#include "model/CircuitFileError.h"
 #include "model/RasterCanvas.h"
 
 namespace ww::cli {
@@ -283,6 +284,11 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
         rows.Print(cells);
     }
     if (vcdFile) {
+        // A run whose rows could not be written is no success, so its dump must not appear.
+        out.flush();
+        if (!out) {
+            throw CircuitFileError(fileerr::kWrite);
+        }
         vcdFile->Commit();
     }
     if (stats) {

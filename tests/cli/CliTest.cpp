@@ -181,12 +181,17 @@ TEST_F(Cli, FailingCommandsLeaveAnExistingOutAsItWas) {
     }
 }
 
-TEST(StandardOutput, AFailedWriteIsNoSuccess) {
-    std::ostream broken(nullptr);
-    std::ostringstream err;
-    const std::vector<std::string> args = {"info", kSetWatch};
-    EXPECT_EQ(ww::cli::Main(args, broken, err), 1);
-    EXPECT_EQ(err.str(), "wirewright-cli: Stream write error\n");
+TEST_F(Cli, AFailedWriteToStandardOutputIsNoSuccess) {
+    const std::string vcd = Path("run.vcd");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"info", kSetWatch}, {"table", kSetWatch}, {"run", kSetWatch, "--vcd", vcd}}) {
+        SCOPED_TRACE(args[0]);
+        std::ostream broken(nullptr);
+        std::ostringstream err;
+        EXPECT_EQ(ww::cli::Main(args, broken, err), 1);
+        EXPECT_EQ(err.str(), "wirewright-cli: Stream write error\n");
+        EXPECT_EQ(FilesIn(), 0u);
+    }
 }
 
 TEST_F(Cli, StatsCountTheTicksOnly) {
