@@ -5,5 +5,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages "${PACKAGES[@]}"
 "$ROOT/scripts/check-layers.sh"
 build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON
-cd "$ROOT/build-test"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+(cd "$ROOT/build-test" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+
+# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON -DWW_SANITIZE=ON \
+    -DWW_BUILD_BENCH=OFF
+(cd "$ROOT/build-asan" &&
+    QT_QPA_PLATFORM=offscreen \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --output-on-failure --parallel "$(nproc)")
