@@ -181,3 +181,16 @@ TEST_F(Render, CropStopsAtTheSheetsEdges) {
     EXPECT_EQ(empty.Height, 16);
     EXPECT_EQ(empty.At(8, 8), kWhite);
 }
+
+TEST_F(Render, CropTakesInAnOutputPinPastItsElementsEdge) {
+    // The switch's output pin (120, 107) lies one pixel right of its picture (100 .. 119).
+    const DecodedPng png = Rendered([](LCircuit& c) {
+        LSwitchGate* s = c.NewSwitch();
+        s->Place(100, 100, false);
+        LOutputGate* l = c.NewOutputGate();
+        l->Place(40, 100, false);
+        c.NewWire(s->Output(0), l->Input(0));
+    });
+    EXPECT_EQ(png.Width, 120 + 8 - (40 - 8) + 1);
+    EXPECT_EQ(png.Height, 15 + 16);
+}
