@@ -91,6 +91,13 @@ class RowPrinter {
     std::vector<std::size_t> widths_;
 };
 
+// "S12" and the like; built by appending, as GCC 12 misreads "S" + std::to_string(...) at -O3.
+std::string ColumnName(char prefix, std::int32_t id) {
+    std::string name(1, prefix);
+    name += std::to_string(id);
+    return name;
+}
+
 // Header widths, each at least one value wide.
 std::vector<std::size_t> WidthsOf(std::span<const std::string> names) {
     std::vector<std::size_t> widths;
@@ -201,11 +208,9 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
     std::vector<Column> columns;
     for (const LGate* g : c.Gates()) {
         if (g->IsClock) {
-            columns.push_back(
-                {"C" + std::to_string(g->ID), &static_cast<const LClockGate*>(g)->State});
+            columns.push_back({ColumnName('C', g->ID), &static_cast<const LClockGate*>(g)->State});
         } else if (g->IsOutputLamp) {
-            columns.push_back(
-                {"L" + std::to_string(g->ID), &static_cast<const LOutputGate*>(g)->State});
+            columns.push_back({ColumnName('L', g->ID), &static_cast<const LOutputGate*>(g)->State});
         }
     }
     if (!watches.empty()) {
@@ -218,7 +223,7 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
             if (it == byId.end()) {
                 throw UsageError("--watch: no connection has ID " + std::to_string(id));
             }
-            columns.push_back({"N" + std::to_string(id), &it->second->Value});
+            columns.push_back({ColumnName('N', id), &it->second->Value});
         }
     }
 
@@ -324,10 +329,10 @@ void Table(const Arguments& a, std::ostream& out) {
     }
     std::vector<std::string> names;
     for (const LSwitchGate* s : switches) {
-        names.push_back("S" + std::to_string(s->ID));
+        names.push_back(ColumnName('S', s->ID));
     }
     for (const LOutputGate* l : lamps) {
-        names.push_back("L" + std::to_string(l->ID));
+        names.push_back(ColumnName('L', l->ID));
     }
     RowPrinter rows(out, format, WidthsOf(names));
     rows.Print(names);

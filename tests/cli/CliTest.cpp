@@ -286,7 +286,7 @@ TEST_F(Cli, TableTakesUpTo16Switches) {
 TEST(Vcd, GivesEverySignalItsOwnCodeAndWritesOnlyChanges) {
     std::vector<std::string> names;
     for (int i = 0; i < 200; ++i) {
-        names.push_back("N" + std::to_string(i));
+        names.push_back(std::string("N").append(std::to_string(i)));
     }
     std::ostringstream out;
     ww::cli::VcdWriter vcd(out, "v", names);
