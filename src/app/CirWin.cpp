@@ -1,0 +1,597 @@
+#include "CirWin.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "About.h"
+#include "Bevels.h"
+#include "HelpWindow.h"
+#include "Promdlg.h"
+#include "Ramdlg.h"
+#include "Splash.h"
+#include "platform/ErrorReport.h"
+#include "platform/Icons.h"
+#include "platform/StatusPanels.h"
+#include "sheet/CirForm.h"
+
+namespace ww {
+
+QString DateTimeText(const QDateTime& moment, const QLocale& locale) {
+    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(moment.time(), QStringLiteral("h:mm AP"));
+}
+
+QString JoinCommandLine(const QStringList& arguments) {
+    return arguments.join(QLatin1Char(' '));
+}
+
+}  // namespace ww
+
+namespace {
+
+constexpr int kStatusPanelMargin = 125;
+
+}  // namespace
+
+TCircuitAnalyzer::TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), options_(std::move(options)) {
+    setObjectName(QStringLiteral("CircuitAnalyzer"));
+    setWindowTitle(QString::fromUtf8(ww::kApplicationTitle));
+    setWindowIcon(ww::icons::ProgramIcon());
+    resize(655, 405);
+
+    OpenDialog.Title = tr("Open Circuit");
+    OpenDialog.Filter = tr("Circuit File (*.cir)");
+    OpenDialog.DialogMode = ww::FileDialog::Mode::Open;
+    SaveDialog.Title = tr("Save Circuit As");
+    SaveDialog.Filter = tr("Circuit File (*.cir)");
+    SaveDialog.DialogMode = ww::FileDialog::Mode::Save;
+
+    ClientArea = new QMdiArea;
+    ClientArea->setBackground(palette().dark());
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, &TCircuitAnalyzer::SheetActivated);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildPalette();
+    BuildStatusBar();
+
+    auto* central = new QWidget;
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ClientArea, 1);
+    layout->addWidget(PanelControls);
+    setCentralWidget(central);
+
+    ApplicationTimer = new QTimer(this);
+    ApplicationTimer->setInterval(10000);
+    Connect(ApplicationTimer, &QTimer::timeout, &TCircuitAnalyzer::ApplicationTimerTimer);
+    ApplicationTimer->start();
+
+    helpWindow_ = new THelpWindow(this);
+
+    FormCreate();
+}
+
+TCircuitAnalyzer::~TCircuitAnalyzer() = default;
+
+// Qt is built without exceptions: a handler's error is caught and reported before it could
+// reach Qt's frames.
+template <class Sender, class Signal>
+void TCircuitAnalyzer::Connect(Sender* sender, Signal signal, void (TCircuitAnalyzer::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+        ww::RunCommand(prompts_, this, [this, handler] { (this->*handler)(); });
+    });
+}
+
+void TCircuitAnalyzer::BuildMenus() {
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             const QKeySequence& shortcut = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+
+    File1 = menuBar()->addMenu(tr("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    FileNewItem = item(File1, "FileNewItem", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpenItem = item(File1, "FileOpenItem", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileCloseItem = item(File1, "FileCloseItem", tr("&Close"));
+    FileSaveItem = item(File1, "FileSaveItem", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAsItem = item(File1, "FileSaveAsItem", tr("Save &As..."));
+    File1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PrintMenu = item(File1, "PrintMenu", tr("Print..."));
+    File1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    FileExitItem = item(File1, "FileExitItem", tr("E&xit"));
+
+    Edit1 = menuBar()->addMenu(tr("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    UndoMenu = item(Edit1, "UndoMenu", tr("&Undo Add"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    DeleteSelectionMenu =
+        item(Edit1, "DeleteSelectionMenu", tr("&Delete Selection"), QKeySequence(Qt::Key_Delete));
+    ClearCircuitMenu = item(Edit1, "ClearCircuitMenu", tr("&Clear Circuit"));
+    SelectAllMenu =
+        item(Edit1, "SelectAllMenu", tr("&Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    Window1 = menuBar()->addMenu(tr("&Window"));
+    Window1->setObjectName(QStringLiteral("Window1"));
+    WindowCascadeItem = item(Window1, "WindowCascadeItem", tr("&Cascade"));
+    WindowTileItem = item(Window1, "WindowTileItem", tr("&Tile"));
+    WindowArrangeItem = item(Window1, "WindowArrangeItem", tr("&Arrange Icons"));
+    WindowMinimizeItem = item(Window1, "WindowMinimizeItem", tr("&Minimize All"));
+    connect(Window1, &QMenu::aboutToShow, this, &TCircuitAnalyzer::FillWindowMenu);
+
+    Help1 = menuBar()->addMenu(tr("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    HelpTopicsMenu = item(Help1, "HelpTopicsMenu", tr("Help Topics"));
+    Help1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    HelpAboutItem = item(Help1, "HelpAboutItem", tr("&About..."));
+
+    Connect(FileNewItem, &QAction::triggered, &TCircuitAnalyzer::FileNewItemClick);
+    Connect(FileOpenItem, &QAction::triggered, &TCircuitAnalyzer::FileOpenItemClick);
+    Connect(FileCloseItem, &QAction::triggered, &TCircuitAnalyzer::FileCloseItemClick);
+    Connect(FileSaveItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveItemClick);
+    Connect(FileSaveAsItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveAsItemClick);
+    Connect(FileExitItem, &QAction::triggered, &TCircuitAnalyzer::FileExitItemClick);
+    Connect(WindowCascadeItem, &QAction::triggered, &TCircuitAnalyzer::WindowCascadeItemClick);
+    Connect(WindowTileItem, &QAction::triggered, &TCircuitAnalyzer::WindowTileItemClick);
+    Connect(WindowArrangeItem, &QAction::triggered, &TCircuitAnalyzer::WindowArrangeItemClick);
+    Connect(WindowMinimizeItem, &QAction::triggered, &TCircuitAnalyzer::WindowMinimizeItemClick);
+    Connect(HelpTopicsMenu, &QAction::triggered, &TCircuitAnalyzer::HelpTopicsMenuClick);
+    Connect(HelpAboutItem, &QAction::triggered, &TCircuitAnalyzer::HelpAboutItemClick);
+}
+
+void TCircuitAnalyzer::BuildToolBar() {
+    ToolBarMain = new QToolBar(tr("Toolbar"), this);
+    ToolBarMain->setObjectName(QStringLiteral("ToolBarMain"));
+    ToolBarMain->setMovable(false);
+    ToolBarMain->setFloatable(false);
+    ToolBarMain->setFixedHeight(27);
+    ToolBarMain->setIconSize(QSize(16, 16));
+    ToolBarMain->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBarMain);
+
+    const auto gap = [this](const char* name, int width) {
+        auto* spacer = new QWidget;
+        spacer->setObjectName(QString::fromLatin1(name));
+        spacer->setFixedWidth(width);
+        ToolBarMain->addWidget(spacer);
+    };
+    const auto button = [this](const char* name, const QString& tip, int picture) {
+        auto* b = new QToolButton;
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setIcon(QIcon(QPixmap::fromImage(ww::icons::ToolbarImage(picture))));
+        b->setAutoRaise(true);
+        b->setFixedSize(23, 22);
+        ToolBarMain->addWidget(b);
+        return b;
+    };
+
+    gap("ToolButton1", 2);
+    NewBtn = button("NewBtn", tr("New"), 0);
+    OpenBtn = button("OpenBtn", tr("Open"), 1);
+    SaveBtn = button("SaveBtn", tr("Save"), 2);
+    gap("ToolButton6", 4);
+    RunBtn = button("RunBtn", tr("Run"), 3);
+    StepBtn = button("StepBtn", tr("Step"), 4);
+    StopBtn = button("StopBtn", tr("Stop"), 5);
+    gap("ToolButton10", 4);
+    DebugBtn = button("DebugBtn", tr("Debug"), 6);
+    DebugBtn->setCheckable(true);
+    gap("ToolButton2", 4);
+
+    auto* divider = new QFrame;
+    divider->setObjectName(QStringLiteral("ToolButton5"));
+    divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    divider->setFixedWidth(8);
+    ToolBarMain->addWidget(divider);
+
+    CircuitSpeed = new QSlider(Qt::Horizontal);
+    CircuitSpeed->setObjectName(QStringLiteral("CircuitSpeed"));
+    CircuitSpeed->setFixedSize(143, 22);
+    CircuitSpeed->setRange(1, 1000);
+    CircuitSpeed->setValue(1000);
+    CircuitSpeed->setTickPosition(QSlider::TicksBelow);
+    CircuitSpeed->setTickInterval(100);
+    CircuitSpeed->setToolTip(tr("Circuit Speed"));
+    ToolBarMain->addWidget(CircuitSpeed);
+
+    Connect(NewBtn, &QToolButton::clicked, &TCircuitAnalyzer::NewBtnClick);
+    Connect(OpenBtn, &QToolButton::clicked, &TCircuitAnalyzer::ToolButton4Click);
+    Connect(SaveBtn, &QToolButton::clicked, &TCircuitAnalyzer::SaveBtnClick);
+}
+
+void TCircuitAnalyzer::BuildPalette() {
+    PanelControls = new QFrame;
+    PanelControls->setObjectName(QStringLiteral("PanelControls"));
+    PanelControls->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PanelControls->setFixedWidth(122);
+    auto* layout = new QVBoxLayout(PanelControls);
+    layout->setContentsMargins(1, 1, 1, 1);
+
+    PageControlControls = new QTabWidget;
+    PageControlControls->setObjectName(QStringLiteral("PageControlControls"));
+    PageControlControls->setFocusPolicy(Qt::NoFocus);
+    PageControlControls->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // Both captions have to fit the narrow panel side by side.
+    PageControlControls->tabBar()->setFont(ww::DialogFont(11));
+    PageControlControls->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+    PageControlControls->setEnabled(false);
+    layout->addWidget(PageControlControls);
+
+    // The element buttons go on the scroll boxes' content widgets.
+    const auto page = [this](const char* name, const char* boxName, const QString& caption) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QString::fromLatin1(name));
+        auto* pageLayout = new QVBoxLayout(sheet);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        auto* box = new QScrollArea;
+        box->setObjectName(QString::fromLatin1(boxName));
+        box->setFrameShape(QFrame::NoFrame);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setWidget(new QWidget);
+        pageLayout->addWidget(box);
+        PageControlControls->addTab(sheet, caption);
+        return std::pair{sheet, box};
+    };
+    std::tie(TabSheetLogic, ScrollBoxLogic) = page("TabSheetLogic", "ScrollBoxLogic", tr("Logic"));
+    std::tie(TabSheetElements, ScrollBoxElements) =
+        page("TabSheetElements", "ScrollBoxElements", tr("Elements"));
+    PageControlControls->setCurrentWidget(TabSheetLogic);
+}
+
+void TCircuitAnalyzer::BuildStatusBar() {
+    StatusBar = new ww::StatusPanels(2);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->SetPanelWidth(0, 550);
+    StatusBar->SetPanelWidth(1, 50);
+    statusBar()->addWidget(StatusBar, 1);
+}
+
+void TCircuitAnalyzer::FormCreate() {
+    FormSplashScreen = new TFormSplashScreen(this);
+    FormSplashScreen->ShowAndPaint();
+    // The splash screen stays on view while start-up is held; nothing else is processed.
+    QThread::msleep(
+        static_cast<unsigned long>(std::max<long long>(0, options_.SplashPause.count())));
+    UpdateMenuItems();
+    SelectedElementKind = 0;
+    ApplicationTimerTimer();
+}
+
+void TCircuitAnalyzer::CreateStorageEditors() {
+    RAMDialog = new TRAMDialog(this);
+    PROMDialog = new TPROMDialog(this);
+}
+
+void TCircuitAnalyzer::UpdateMenuItems() {
+    const bool open = !Sheets().isEmpty();
+    for (QAction* a : {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem,
+                       WindowTileItem, WindowArrangeItem, WindowMinimizeItem, UndoMenu,
+                       DeleteSelectionMenu, ClearCircuitMenu, SelectAllMenu, PrintMenu}) {
+        a->setEnabled(open);
+    }
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SaveBtn, RunBtn, StepBtn, DebugBtn, CircuitSpeed}) {
+        w->setEnabled(open);
+    }
+    StopBtn->setEnabled(false);
+}
+
+void TCircuitAnalyzer::SetRunControls(const RunControlState& state) {
+    RunBtn->setEnabled(state.RunEnabled);
+    StepBtn->setEnabled(state.RunEnabled);
+    StopBtn->setEnabled(state.StopEnabled);
+    DebugBtn->setEnabled(state.DebugEnabled);
+    DebugBtn->setChecked(state.DebugDown);
+    for (QAction* a : {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem,
+                       WindowTileItem, WindowArrangeItem, WindowMinimizeItem, UndoMenu,
+                       DeleteSelectionMenu, ClearCircuitMenu, SelectAllMenu, PrintMenu}) {
+        a->setEnabled(state.SheetCommandsEnabled);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{SaveBtn, CircuitSpeed, PageControlControls}) {
+        w->setEnabled(state.SheetCommandsEnabled);
+    }
+}
+
+void TCircuitAnalyzer::SetStatusText(const QString& text) {
+    StatusBar->SetText(0, text);
+}
+
+int TCircuitAnalyzer::GetCircuitSpeed() const {
+    return CircuitSpeed->value();
+}
+
+QList<TCircuitWindow*> TCircuitAnalyzer::Sheets() const {
+    QList<TCircuitWindow*> sheets;
+    for (QMdiSubWindow* window : ClientArea->subWindowList()) {
+        if (auto* sheet = qobject_cast<TCircuitWindow*>(window)) {
+            sheets.append(sheet);
+        }
+    }
+    return sheets;
+}
+
+TCircuitWindow* TCircuitAnalyzer::ActiveSheet() const {
+    return qobject_cast<TCircuitWindow*>(ClientArea->currentSubWindow());
+}
+
+TCircuitWindow* TCircuitAnalyzer::CreateCircuitWindow(const QString& caption) {
+    auto* sheet = new TCircuitWindow(*this);
+    ClientArea->addSubWindow(sheet);
+    sheet->setWindowTitle(caption);
+    sheet->showMaximized();
+    ClientArea->setActiveSubWindow(sheet);
+    return sheet;
+}
+
+void TCircuitAnalyzer::SheetActivated(QMdiSubWindow* window) {
+    if (auto* sheet = qobject_cast<TCircuitWindow*>(window)) {
+        MergeMenus(sheet);
+        sheet->FormActivate();
+    } else if (Sheets().isEmpty()) {
+        // The frame also reports no active sheet while the program is in the background; the
+        // menus stay then.
+        MergeMenus(nullptr);
+    }
+}
+
+void TCircuitAnalyzer::MergeMenus(TCircuitWindow* sheet) {
+    if (mergedSheet_ == sheet) {
+        return;
+    }
+    if (mergedSheet_) {
+        for (QMenu* menu : mergedSheet_->SheetMenus()) {
+            menuBar()->removeAction(menu->menuAction());
+        }
+    }
+    mergedSheet_ = sheet;
+    if (sheet) {
+        for (QMenu* menu : sheet->SheetMenus()) {
+            menuBar()->insertMenu(Window1->menuAction(), menu);
+        }
+    }
+}
+
+void TCircuitAnalyzer::FillWindowMenu() {
+    qDeleteAll(windowListItems_);
+    windowListItems_.clear();
+    const QList<TCircuitWindow*> sheets = Sheets();
+    if (sheets.isEmpty()) {
+        return;
+    }
+    windowListItems_.append(Window1->addSeparator());
+    auto* group = new QActionGroup(Window1);
+    for (int i = 0; i < sheets.size(); ++i) {
+        TCircuitWindow* sheet = sheets.at(i);
+        const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QString();
+        QAction* entry = Window1->addAction(number + sheet->windowTitle());
+        entry->setCheckable(true);
+        entry->setChecked(sheet == ActiveSheet());
+        entry->setActionGroup(group);
+        connect(entry, &QAction::triggered, sheet,
+                [this, sheet] { ClientArea->setActiveSubWindow(sheet); });
+        windowListItems_.append(entry);
+    }
+}
+
+void TCircuitAnalyzer::NewSheet() {
+    CreateCircuitWindow(tr("Circuit%1").arg(Sheets().size() + 1));
+}
+
+void TCircuitAnalyzer::FileNewItemClick() {
+    NewSheet();
+}
+void TCircuitAnalyzer::NewBtnClick() {
+    NewSheet();
+}
+
+void TCircuitAnalyzer::OpenSheet() {
+    const std::optional<QString> name = ww::RunFileDialog(prompts_, this, OpenDialog);
+    if (!name) {
+        return;
+    }
+    TCircuitWindow* sheet = CreateCircuitWindow(QStringLiteral(" "));
+    sheet->OpenCircuit(*name);
+    sheet->SetCaptionFromFileName(sheet->FileName);
+}
+
+void TCircuitAnalyzer::FileOpenItemClick() {
+    OpenSheet();
+}
+void TCircuitAnalyzer::ToolButton4Click() {
+    OpenSheet();
+}
+
+void TCircuitAnalyzer::FileCloseItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->close();
+    }
+}
+
+void TCircuitAnalyzer::SaveActiveSheet() {
+    TCircuitWindow* sheet = ActiveSheet();
+    if (sheet == nullptr) {
+        return;
+    }
+    if (!sheet->FileName.isEmpty()) {
+        sheet->SaveCircuit(sheet->FileName);
+        return;
+    }
+    const std::optional<QString> name = ww::RunFileDialog(prompts_, this, SaveDialog);
+    if (!name) {
+        return;
+    }
+    sheet->FileName = *name;
+    sheet->SaveCircuit(*name);
+    sheet->SetCaptionFromFileName(sheet->FileName);
+}
+
+void TCircuitAnalyzer::FileSaveItemClick() {
+    SaveActiveSheet();
+}
+void TCircuitAnalyzer::SaveBtnClick() {
+    SaveActiveSheet();
+}
+
+void TCircuitAnalyzer::FileSaveAsItemClick() {
+    TCircuitWindow* sheet = ActiveSheet();
+    if (sheet == nullptr) {
+        return;
+    }
+    const std::optional<QString> name = ww::RunFileDialog(prompts_, this, SaveDialog);
+    if (!name) {
+        return;
+    }
+    sheet->SaveCircuit(*name);
+    sheet->SetCaptionFromFileName(sheet->FileName);
+}
+
+void TCircuitAnalyzer::FileExitItemClick() {
+    close();
+}
+
+void TCircuitAnalyzer::WindowCascadeItemClick() {
+    ClientArea->cascadeSubWindows();
+}
+
+void TCircuitAnalyzer::WindowTileItemClick() {
+    // Horizontal tiling: the open sheets one above the other, each as wide as the frame.
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* window : ClientArea->subWindowList()) {
+        if (!window->isMinimized()) {
+            shown.append(window);
+        }
+    }
+    if (shown.isEmpty()) {
+        return;
+    }
+    const QRect area = ClientArea->viewport()->rect();
+    const int height = area.height() / static_cast<int>(shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        QMdiSubWindow* window = shown.at(i);
+        window->showNormal();
+        const bool last = i == shown.size() - 1;
+        window->setGeometry(0, i * height, area.width(),
+                            last ? area.height() - i * height : height);
+    }
+}
+
+void TCircuitAnalyzer::WindowArrangeItemClick() {
+    // Minimized sheets in rows along the bottom of the frame, the next row above a full one.
+    const QRect area = ClientArea->viewport()->rect();
+    int x = 0;
+    int y = -1;
+    for (QMdiSubWindow* window : ClientArea->subWindowList()) {
+        if (!window->isMinimized()) {
+            continue;
+        }
+        const QSize size = window->size();
+        if (y < 0) {
+            y = area.height() - size.height();
+        }
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y);
+        x += size.width();
+    }
+}
+
+void TCircuitAnalyzer::WindowMinimizeItemClick() {
+    const QList<QMdiSubWindow*> windows = ClientArea->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        (*it)->showMinimized();
+    }
+}
+
+void TCircuitAnalyzer::HelpTopicsMenuClick() {
+    helpWindow_->ShowContext(kHelpTopicsContext);
+}
+
+void TCircuitAnalyzer::HelpAboutItemClick() {
+    TAboutBox box(this);
+    box.exec();
+}
+
+void TCircuitAnalyzer::ApplicationTimerTimer() {
+    StatusBar->SetText(1, ww::DateTimeText(QDateTime::currentDateTime(), QLocale::system()));
+}
+
+void TCircuitAnalyzer::FormActivate() {
+    if (activatedBefore_) {
+        return;
+    }
+    activatedBefore_ = true;
+    if (options_.Arguments.isEmpty()) {
+        return;
+    }
+    TCircuitWindow* sheet = CreateCircuitWindow(QStringLiteral(" "));
+    sheet->OpenCircuit(ww::JoinCommandLine(options_.Arguments));
+    sheet->SetCaptionFromFileName(sheet->FileName);
+}
+
+void TCircuitAnalyzer::FormResize() {
+    StatusBar->SetPanelWidth(0, frameGeometry().width() - kStatusPanelMargin);
+}
+
+bool TCircuitAnalyzer::FormClose() {
+    const QList<TCircuitWindow*> sheets = Sheets();
+    for (TCircuitWindow* sheet : sheets) {
+        sheet->FormCloseQuery();
+    }
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+        if (!(*it)->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TCircuitAnalyzer::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        ww::RunCommand(prompts_, this, [this] { FormActivate(); });
+    } else if (event->type() == QEvent::Show && !activatedBefore_) {
+        // Without a window manager, or with one that keeps a program started in the background
+        // from taking the focus, the window is never activated: its first showing counts too,
+        // once the message loop runs.
+        QMetaObject::invokeMethod(
+            this, [this] { ww::RunCommand(prompts_, this, [this] { FormActivate(); }); },
+            Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void TCircuitAnalyzer::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TCircuitAnalyzer::closeEvent(QCloseEvent* event) {
+    if (FormClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

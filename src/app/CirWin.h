@@ -1,0 +1,172 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <chrono>
+
+#include "platform/Prompts.h"
+#include "sheet/SheetHost.h"
+
+class QFrame;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QScrollArea;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TCircuitWindow;
+class TFormSplashScreen;
+class THelpWindow;
+class TPROMDialog;
+class TRAMDialog;
+
+namespace ww {
+class StatusPanels;
+
+// The clock panel's text: the short date, a space, the time as "h:mm AM".
+QString DateTimeText(const QDateTime& moment, const QLocale& locale);
+// The command line after the program's name as one file name: a path with spaces that arrived
+// as several arguments is whole again.
+QString JoinCommandLine(const QStringList& arguments);
+}  // namespace ww
+
+// The main window: a frame for any number of circuit sheets, with the menus, the toolbar, the
+// palette panel and the status bar.
+class TCircuitAnalyzer : public QMainWindow, public SheetHost {
+    Q_OBJECT
+
+  public:
+    struct Options {
+        // How long start-up holds the splash screen on view before it goes on.
+        std::chrono::milliseconds SplashPause{2000};
+        // The command line after the program's name.
+        QStringList Arguments;
+    };
+
+    static constexpr int kHelpTopicsContext = 4000;
+
+    TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidget* parent = nullptr);
+    ~TCircuitAnalyzer() override;
+
+    // The palette's element kind code, 0 for none.
+    int SelectedElementKind = 0;
+
+    QMenu* File1 = nullptr;
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileCloseItem = nullptr;
+    QAction* FileSaveItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* PrintMenu = nullptr;
+    QAction* FileExitItem = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* UndoMenu = nullptr;
+    QAction* DeleteSelectionMenu = nullptr;
+    QAction* ClearCircuitMenu = nullptr;
+    QAction* SelectAllMenu = nullptr;
+    QMenu* Window1 = nullptr;
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowArrangeItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* HelpTopicsMenu = nullptr;
+    QAction* HelpAboutItem = nullptr;
+
+    QToolBar* ToolBarMain = nullptr;
+    QToolButton* NewBtn = nullptr;
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* SaveBtn = nullptr;
+    QToolButton* RunBtn = nullptr;
+    QToolButton* StepBtn = nullptr;
+    QToolButton* StopBtn = nullptr;
+    QToolButton* DebugBtn = nullptr;
+    QSlider* CircuitSpeed = nullptr;
+
+    QFrame* PanelControls = nullptr;
+    QTabWidget* PageControlControls = nullptr;
+    QWidget* TabSheetLogic = nullptr;
+    QWidget* TabSheetElements = nullptr;
+    QScrollArea* ScrollBoxLogic = nullptr;
+    QScrollArea* ScrollBoxElements = nullptr;
+
+    ww::StatusPanels* StatusBar = nullptr;
+    ww::FileDialog OpenDialog;
+    ww::FileDialog SaveDialog;
+    QTimer* ApplicationTimer = nullptr;
+    QMdiArea* ClientArea = nullptr;
+    // Gone once its own timer has released it.
+    QPointer<TFormSplashScreen> FormSplashScreen;
+    TRAMDialog* RAMDialog = nullptr;
+    TPROMDialog* PROMDialog = nullptr;
+
+    void UpdateMenuItems();
+    int GetCircuitSpeed() const;
+    // A new sheet, shown maximized and active before this returns.
+    TCircuitWindow* CreateCircuitWindow(const QString& caption);
+    TCircuitWindow* ActiveSheet() const;
+    // Open sheets in the frame's order.
+    QList<TCircuitWindow*> Sheets() const;
+    // The storage editors, hidden, made right after the main window.
+    void CreateStorageEditors();
+    THelpWindow* HelpWindow() const { return helpWindow_; }
+
+    void FileNewItemClick();
+    void NewBtnClick();
+    void FileOpenItemClick();
+    void ToolButton4Click();
+    void FileCloseItemClick();
+    void FileSaveItemClick();
+    void SaveBtnClick();
+    void FileSaveAsItemClick();
+    void FileExitItemClick();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void HelpTopicsMenuClick();
+    void HelpAboutItemClick();
+    void ApplicationTimerTimer();
+    // The main window becomes active: the first time, opens the file named on the command line.
+    void FormActivate();
+    void FormResize();
+    // Closes every sheet, the last first; false when one of them stays open.
+    bool FormClose();
+
+    ww::Prompts& UserPrompts() override { return prompts_; }
+    void SetStatusText(const QString& text) override;
+    void SetRunControls(const RunControlState& state) override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void FormCreate();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildPalette();
+    void BuildStatusBar();
+    template <class Sender, class Signal>
+    void Connect(Sender* sender, Signal signal, void (TCircuitAnalyzer::*handler)());
+    void SheetActivated(QMdiSubWindow* window);
+    void MergeMenus(TCircuitWindow* sheet);
+    void FillWindowMenu();
+    void NewSheet();
+    void OpenSheet();
+    void SaveActiveSheet();
+
+    ww::Prompts& prompts_;
+    Options options_;
+    bool activatedBefore_ = false;
+    QPointer<TCircuitWindow> mergedSheet_;
+    QList<QAction*> windowListItems_;
+    THelpWindow* helpWindow_ = nullptr;
+};

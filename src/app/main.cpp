@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "CirWin.h"
+#include "platform/Prompts.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(ww::kApplicationTitle));
+
+    ww::QtPrompts prompts;
+    TCircuitAnalyzer::Options options;
+    options.Arguments = QApplication::arguments().mid(1);
+    TCircuitAnalyzer CircuitAnalyzer(prompts, options);
+    CircuitAnalyzer.CreateStorageEditors();
+    CircuitAnalyzer.showMaximized();
+    return QApplication::exec();
+}

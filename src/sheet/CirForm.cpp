@@ -1,0 +1,331 @@
+#include "CirForm.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <span>
+
+#include "elements/Kinds.h"
+#include "model/Assert.h"
+#include "platform/ErrorReport.h"
+#include "platform/Icons.h"
+
+namespace ww {
+
+QString CircuitFileName(const QString& name) {
+    return name.toLower().contains(QLatin1String(".cir")) ? name : name + QLatin1String(".cir");
+}
+
+QString CaptionFromFileName(const QString& name) {
+    const qsizetype slash =
+        std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    if (slash >= 0) {
+        return name.mid(slash + 1);
+    }
+    const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+    return colon >= 0 ? name.mid(colon + 1) : name;
+}
+
+}  // namespace ww
+
+namespace {
+
+std::string LocalName(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+// The Logic and Elements menus: runs of kind codes, some in a submenu of their own.
+struct MenuRun {
+    const char* Submenu;  // caption, or null for items straight in the menu
+    const char* Name;
+    int First;  // 0 for a separator
+    int Last;
+};
+
+constexpr MenuRun kLogicRuns[] = {
+    {nullptr, nullptr, 1, 2},   {"And", "AndMenu", 3, 5},   {"Nand", "Nand1", 6, 8},
+    {"Or", "Or1", 9, 11},       {"Nor", "Nor1", 12, 14},    {"Xor", "Xor1", 15, 17},
+    {"Xnor", "Xnor1", 18, 20},  {nullptr, nullptr, 21, 22}, {nullptr, "N6", 0, 0},
+    {nullptr, nullptr, 23, 24},
+};
+
+constexpr MenuRun kElementsRuns[] = {
+    {"Flip Flop", "FlipFlop2", 25, 28},
+    {nullptr, nullptr, 29, 32},
+    {"Adder", "AdderMenu", 33, 35},
+    {nullptr, nullptr, 36, 39},
+};
+
+}  // namespace
+
+// The scrollable drawing area: its surface is the size of the viewport and shows the sheet at
+// the scroll positions.
+class SheetView : public QAbstractScrollArea {
+  public:
+    explicit SheetView(TCircuitWindow& sheet) : QAbstractScrollArea(&sheet), sheet_(sheet) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+            bar->setSingleStep(8);
+            bar->setTracking(true);
+        }
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        UpdateRanges();
+    }
+
+    ww::RasterSurface& Surface() { return surface_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(viewport());
+        painter.drawImage(event->rect(), surface_.Image(), event->rect());
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractScrollArea::resizeEvent(event);
+        surface_.Resize(viewport()->size());
+        UpdateRanges();
+        sheet_.FormPaint();
+    }
+
+    void scrollContentsBy(int, int) override { sheet_.FormPaint(); }
+
+  private:
+    // The sheet is 2500 pixels each way, so a bar goes up to 2500 less what the window shows.
+    void UpdateRanges() {
+        const QSize shown = viewport()->size();
+        horizontalScrollBar()->setRange(0, std::max(0, TCircuitWindow::kSheetSize - shown.width()));
+        horizontalScrollBar()->setPageStep(shown.width());
+        verticalScrollBar()->setRange(0, std::max(0, TCircuitWindow::kSheetSize - shown.height()));
+        verticalScrollBar()->setPageStep(shown.height());
+    }
+
+    TCircuitWindow& sheet_;
+    ww::RasterSurface surface_;
+};
+
+TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
+    : QMdiSubWindow(parent), Circuit(std::make_unique<LCircuit>()), host_(host) {
+    SaveDialog1.Title = tr("Save Circuit As");
+    SaveDialog1.Filter = tr("Circuit File (*.cir);;Any File (*)");
+    SaveDialog1.DialogMode = ww::FileDialog::Mode::Save;
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ww::icons::SheetIcon());
+    view_ = new SheetView(*this);
+    view_->Surface().SetTextFont(ww::LabelFont());
+    setWidget(view_);
+    resize(500, 250);
+    BuildMenus();
+    UpdateRunControls(false);
+}
+
+TCircuitWindow::~TCircuitWindow() = default;
+
+void TCircuitWindow::BuildMenus() {
+    CircuitMenu = new QMenu(tr("&Circuit"), this);
+    CircuitMenu->setObjectName(QStringLiteral("CircuitMenu"));
+    RunMenu = CircuitMenu->addAction(tr("&Run"));
+    RunMenu->setObjectName(QStringLiteral("RunMenu"));
+    RunMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    StepMenu = CircuitMenu->addAction(tr("&Step"));
+    StepMenu->setObjectName(QStringLiteral("StepMenu"));
+    StepMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    StopMenu = CircuitMenu->addAction(tr("S&top"));
+    StopMenu->setObjectName(QStringLiteral("StopMenu"));
+
+    kindItems_.assign(static_cast<std::size_t>(ww::kinds::All().size()) + 1, nullptr);
+    const auto fill = [this](QMenu* menu, std::span<const MenuRun> runs) {
+        for (const MenuRun& run : runs) {
+            if (run.First == 0) {
+                menu->addSeparator()->setObjectName(QString::fromLatin1(run.Name));
+                continue;
+            }
+            QMenu* target = menu;
+            if (run.Submenu != nullptr) {
+                target = menu->addMenu(QString::fromLatin1(run.Submenu));
+                target->setObjectName(QString::fromLatin1(run.Name));
+            }
+            for (int code = run.First; code <= run.Last; ++code) {
+                const ElementKind* kind = ww::kinds::Find(code);
+                WW_ASSERT(kind != nullptr);
+                QAction* item = target->addAction(QString::fromLatin1(kind->MenuCaption));
+                item->setObjectName(QString::fromLatin1(kind->MenuItem));
+                if (code == kWireKind) {
+                    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+                }
+                kindItems_[static_cast<std::size_t>(code)] = item;
+            }
+        }
+    };
+    LogicMenu = new QMenu(tr("&Logic"), this);
+    LogicMenu->setObjectName(QStringLiteral("LogicMenu"));
+    fill(LogicMenu, kLogicRuns);
+    ElementsMenu = new QMenu(tr("&Elements"), this);
+    ElementsMenu->setObjectName(QStringLiteral("ElementsMenu"));
+    fill(ElementsMenu, kElementsRuns);
+}
+
+QList<QMenu*> TCircuitWindow::SheetMenus() const {
+    return {CircuitMenu, LogicMenu, ElementsMenu};
+}
+
+QAction* TCircuitWindow::KindMenuItem(int code) const {
+    if (code < 1 || static_cast<std::size_t>(code) >= kindItems_.size()) {
+        return nullptr;
+    }
+    return kindItems_[static_cast<std::size_t>(code)];
+}
+
+int TCircuitWindow::OffX() const {
+    return view_->horizontalScrollBar()->value();
+}
+int TCircuitWindow::OffY() const {
+    return view_->verticalScrollBar()->value();
+}
+QAbstractScrollArea* TCircuitWindow::View() const {
+    return view_;
+}
+const ww::RasterSurface& TCircuitWindow::Surface() const {
+    return view_->Surface();
+}
+
+RasterCanvas& TCircuitWindow::SheetCanvas() {
+    view_->viewport()->update();
+    return view_->Surface().Canvas();
+}
+
+void TCircuitWindow::FormActivate() {
+    UpdateRunControls(false);
+    ShowStatus();
+}
+
+void TCircuitWindow::ShowStatus() {
+    host_.SetStatusText(StatusText);
+}
+
+void TCircuitWindow::FormPaint() {
+    RasterCanvas& canvas = SheetCanvas();
+    canvas.Fill(rgb::White);
+    Circuit->DrawAll(canvas, OffX(), OffY(), DebugMode);
+}
+
+void TCircuitWindow::Invalidate() {
+    if (repaintQueued_) {
+        return;
+    }
+    repaintQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            repaintQueued_ = false;
+            FormPaint();
+        },
+        Qt::QueuedConnection);
+}
+
+void TCircuitWindow::SaveCircuit(QString name) {
+    name = ww::CircuitFileName(name);
+    FileName = name;
+    Circuit->SaveToFile(LocalName(name));
+    Modified = false;
+}
+
+void TCircuitWindow::OpenCircuit(QString name) {
+    name = ww::CircuitFileName(name);
+    FileName = name;
+    // Whatever was read before a damaged part is shown too.
+    Invalidate();
+    Circuit->LoadFromFile(LocalName(name));
+    Circuit->PropagateFromSwitches();
+    Circuit->PropagateFromClocks();
+    Circuit->DrawOutputs(SheetCanvas(), OffX(), OffY());
+}
+
+void TCircuitWindow::SetCaptionFromFileName(const QString& name) {
+    setWindowTitle(ww::CaptionFromFileName(name));
+}
+
+void TCircuitWindow::UpdateRunControls(bool closing) {
+    RunControlState state;
+    state.RunEnabled = !closing && !Running;
+    state.StopEnabled = !closing && Running;
+    state.DebugEnabled = !closing;
+    state.DebugDown = !closing && DebugMode;
+    state.SheetCommandsEnabled = !closing;
+    RunMenu->setEnabled(state.RunEnabled);
+    StepMenu->setEnabled(state.RunEnabled);
+    StopMenu->setEnabled(state.StopEnabled);
+    host_.SetRunControls(state);
+}
+
+void TCircuitWindow::AbandonPlacement() {
+    if (EditState == esPlacingElement && PendingElement != nullptr) {
+        Circuit->RemoveGate(PendingElement);
+    } else if (EditState == esPlacingJunction && PendingJunction != nullptr) {
+        Circuit->RemoveConnection(PendingJunction);
+    }
+    PendingElement = nullptr;
+    PendingJunction = nullptr;
+    EditState = esIdle;
+    StatusText.clear();
+    ShowStatus();
+}
+
+void TCircuitWindow::ClearSelection() {
+    if (!Selection) {
+        return;
+    }
+    RasterCanvas& canvas = SheetCanvas();
+    for (LElement* item : *Selection) {
+        if (auto* gate = dynamic_cast<LGate*>(item)) {
+            gate->Erase(canvas, OffX(), OffY(), true);
+            gate->Draw(canvas, OffX(), OffY(), false);
+        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+            junction->EraseDot(canvas, OffX(), OffY(), true);
+            junction->DrawDot(canvas, OffX(), OffY(), false);
+        }
+    }
+    Selection.reset();
+}
+
+void TCircuitWindow::FormCloseQuery() {
+    AbandonPlacement();
+}
+
+bool TCircuitWindow::FormClose() {
+    ww::Prompts& prompts = host_.UserPrompts();
+    if (Modified && prompts.AskYesNo(this, tr("Unsaved Changes"),
+                                     tr("Do you want to save changes to %1?").arg(windowTitle()))) {
+        try {
+            if (!FileName.isEmpty()) {
+                SaveCircuit(FileName);
+            } else if (std::optional<QString> chosen =
+                           ww::RunFileDialog(prompts, this, SaveDialog1)) {
+                FileName = *chosen;
+                SaveCircuit(FileName);
+            }
+        } catch (const std::exception& error) {
+            ww::ReportError(prompts, this, error);
+            return false;
+        }
+    }
+    UpdateRunControls(true);
+    return true;
+}
+
+void TCircuitWindow::closeEvent(QCloseEvent* event) {
+    FormCloseQuery();
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    // Tells the frame at once that the sheet is gone; the circuit goes with the sheet.
+    QMdiSubWindow::closeEvent(event);
+}

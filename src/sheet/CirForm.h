@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "model/CirObj.h"
+#include "platform/Prompts.h"
+#include "platform/RasterSurface.h"
+#include "sheet/SheetHost.h"
+
+class QAbstractScrollArea;
+class QMenu;
+class QAction;
+class LRAMChip;
+class LPROMChip;
+class SheetView;
+
+enum TEditState : std::int32_t {
+    esIdle = -1,
+    esPlacingElement = 0,
+    esWiring = 1,
+    esPlacingJunction = 2,
+    esMovingJunction = 3,
+    esMovingElement = 4,
+    esSelectingArea = 5,
+};
+
+enum TPopupChoice : std::int32_t {
+    pcNone = 0,
+    pcFlipSwitch = 1,
+    pcAddLabel = 2,
+    pcEditLabel = 3,
+    pcRemoveLabel = 4,
+    pcEditStorage = 5,
+};
+
+namespace ww {
+// The name a circuit is saved under or opened from: ".cir" is appended unless the lower-cased
+// name already contains it somewhere.
+QString CircuitFileName(const QString& name);
+// A sheet's caption for a file: the part after the last "\" or "/"; failing both, the part after
+// the last ":"; failing that, the whole name.
+QString CaptionFromFileName(const QString& name);
+}  // namespace ww
+
+// A circuit sheet: one circuit, shown on a white, scrollable 2500 × 2500 area inside the main
+// window's frame. The sheet owns its circuit; every reference field below points into it or is
+// null.
+class TCircuitWindow : public QMdiSubWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr int kSheetSize = 2500;
+
+    explicit TCircuitWindow(SheetHost& host, QWidget* parent = nullptr);
+    ~TCircuitWindow() override;
+
+    LGate* PendingElement = nullptr;
+    LWire* RubberWire = nullptr;
+    LConnection* PendingJunction = nullptr;
+    LConnection* HoverConnection = nullptr;
+    LConnection* WireStart = nullptr;
+    LConnection* WireEnd = nullptr;
+    LConnection* WireTarget = nullptr;
+    bool OverConnection = false;
+    LGate* HitElement = nullptr;
+    LConnection* DragJunction = nullptr;
+    bool Running = false;
+    // The circuit has changes its file does not hold yet.
+    bool Modified = false;
+    std::int32_t BandStartX = 0;
+    std::int32_t BandStartY = 0;
+    std::int32_t BandEndX = 0;
+    std::int32_t BandEndY = 0;
+    // Items the user added, oldest first.
+    std::vector<LElement*> UndoHistory;
+    // Selected elements and junctions; none is different from an empty selection.
+    std::optional<std::vector<LElement*>> Selection;
+    TPopupChoice PopupChoice = pcNone;
+    // Value display: wires that carry 1 are drawn red.
+    bool DebugMode = false;
+    bool PaletteArmed = true;
+    std::int32_t LastPaletteKind = -100;
+    std::unique_ptr<LCircuit> Circuit;
+    // Empty until the circuit is saved or opened.
+    QString FileName;
+    LRAMChip* PopupRAM = nullptr;
+    LPROMChip* PopupPROM = nullptr;
+    TEditState EditState = esIdle;
+    // Shown in the main window's status bar while this sheet is active.
+    QString StatusText;
+
+    // Used when a sheet that was never saved closes with changes.
+    ww::FileDialog SaveDialog1;
+
+    QMenu* CircuitMenu = nullptr;
+    QAction* RunMenu = nullptr;
+    QAction* StepMenu = nullptr;
+    QAction* StopMenu = nullptr;
+    QMenu* LogicMenu = nullptr;
+    QMenu* ElementsMenu = nullptr;
+    // Circuit, Logic and Elements, merged into the main window's menu bar while active.
+    QList<QMenu*> SheetMenus() const;
+    // The Logic or Elements item of an element kind code 1 to 39.
+    QAction* KindMenuItem(int code) const;
+
+    void SaveCircuit(QString name);
+    // On a sheet that was just created.
+    void OpenCircuit(QString name);
+    void SetCaptionFromFileName(const QString& name);
+    void UpdateRunControls(bool closing);
+    void ShowStatus();
+    void AbandonPlacement();
+    void ClearSelection();
+
+    void FormActivate();
+    // The whole sheet again: white, then every item at the current scroll offsets.
+    void FormPaint();
+    void FormCloseQuery();
+    // Asks about unsaved changes and saves on Yes. False when that save failed: the sheet then
+    // stays open, so its circuit is not lost.
+    bool FormClose();
+
+    // Scroll positions, which are also the drawing offsets.
+    int OffX() const;
+    int OffY() const;
+    QAbstractScrollArea* View() const;
+    const ww::RasterSurface& Surface() const;
+    // The canvas every drawing call uses; the screen follows at the next paint.
+    RasterCanvas& SheetCanvas();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildMenus();
+    // FormPaint once the current command is over, also when the command fails halfway.
+    void Invalidate();
+
+    SheetHost& host_;
+    SheetView* view_ = nullptr;
+    std::vector<QAction*> kindItems_;
+    bool repaintQueued_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+class QString;
+
+namespace ww {
+class Prompts;
+}
+
+// The main window's controls that a sheet's UpdateRunControls sets.
+struct RunControlState {
+    bool RunEnabled = false;   // RunBtn, StepBtn
+    bool StopEnabled = false;  // StopBtn
+    bool DebugEnabled = false;
+    bool DebugDown = false;
+    // Close, Save, Save As, Print, the speed bar, the palette, the Edit and the Window items.
+    bool SheetCommandsEnabled = false;
+
+    bool operator==(const RunControlState&) const = default;
+};
+
+// The main window as its sheets see it.
+class SheetHost {
+  public:
+    virtual ww::Prompts& UserPrompts() = 0;
+    // Status bar panel 0.
+    virtual void SetStatusText(const QString& text) = 0;
+    virtual void SetRunControls(const RunControlState& state) = 0;
+
+  protected:
+    ~SheetHost() = default;
+};
