@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
@@ -299,8 +302,16 @@ TEST(FileFormat, DamagedFilesAreRejectedAtTheFirstBadRecord) {
                  {0x00}}),
          "Invalid property value", 1},
         {"wire joining a connection to itself",
-         Concat({kHead, goodNot, {0x00, 0x01, 0x00, 0x01}, Str("LWire"), Int(3), Int(3), Int(4),
-                 Int(0), Int(0), {0x00}}),
+         Concat({kHead,
+                 goodNot,
+                 {0x00, 0x01, 0x00, 0x01},
+                 Str("LWire"),
+                 Int(3),
+                 Int(3),
+                 Int(4),
+                 Int(0),
+                 Int(0),
+                 {0x00}}),
          "Invalid property value", 1},
         {"wrong junction class",
          Concat({kHead, goodNot, {0x00, 0x01}, Str("LWire"), Int(9), Int(0), Int(0), {0x00}}),
@@ -404,4 +415,29 @@ TEST_F(TempDir, FailedSaveLeavesTheOldFileAndNoTemporary) {
             << k.name;
         EXPECT_EQ(FilesIn(), 1u) << k.name;
     }
+}
+
+TEST_F(TempDir, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
+    const fs::path p = dir_ / "keep.cir";
+    { std::ofstream(p, std::ios::binary) << "old"; }
+    LCircuit c;
+    BuildWorkedExample(c);
+    // A file size limit below the circuit's 78 bytes fails the write as a full disk does.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string err;
+    try {
+        c.SaveToFile(p.string());
+    } catch (const CircuitFileError& e) {
+        err = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(err, "Stream write error");
+    EXPECT_EQ(ReadAll(p), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(FilesIn(), 1u);
 }
