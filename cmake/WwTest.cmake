@@ -8,3 +8,17 @@ function(ww_add_test)
         WW_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
     gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# ww_add_qt_test(NAME name SOURCES ... LIBS ...): one Qt Test executable per layer, run on the
+# offscreen platform so that it needs no display.
+function(ww_add_qt_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
+    target_compile_definitions(${T_NAME} PRIVATE
+        WW_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+        WW_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

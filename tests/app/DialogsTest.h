@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aboutBoxClosesOnKey_data();
+    void aboutBoxClosesOnKey();
+    void splashScreenShowsThenReleasesItself();
+    void helpTopicsOpensContents();
+    void helpLinksAllResolve();
+    void clockText_data();
+    void clockText();
+};

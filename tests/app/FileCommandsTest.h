@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void openTypedNameThenSaveAndSaveAs();
+    void saveOnNewSheetAsksAndCaptions();
+    void cancelledDialogsChangeNothing();
+    void openErrorIsReportedAndSheetStays_data();
+    void openErrorIsReportedAndSheetStays();
+    void commandLineOpensOnceJoined();
+    void commandLineJoin_data();
+    void commandLineJoin();
+};

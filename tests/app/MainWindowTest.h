@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startupLeavesSheetCommandsDisabled();
+    void newNumbersByOpenSheets();
+    void sheetMenusStandBetweenEditAndWindow();
+    void controlsFollowActiveSheet();
+    void closingLastSheetDisablesEverything();
+    void statusPanelFollowsWindowWidth_data();
+    void statusPanelFollowsWindowWidth();
+    void windowMenuListsSheets();
+    void windowArrangements();
+    void exitClosesSheetsLastFirst();
+    void exitStopsAtSheetWhoseSaveFailed();
+};
