@@ -91,7 +91,11 @@ TCircuitAnalyzer::TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidge
     FormCreate();
 }
 
-TCircuitAnalyzer::~TCircuitAnalyzer() = default;
+TCircuitAnalyzer::~TCircuitAnalyzer() {
+    // The frame reports activations while the widget base destroys the sheets, after this part
+    // of the window is already gone.
+    disconnect(ClientArea, nullptr, this, nullptr);
+}
 
 // Qt is built without exceptions: a handler's error is caught and reported before it could
 // reach Qt's frames.
