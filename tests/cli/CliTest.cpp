@@ -26,7 +26,7 @@ const fs::path kData = WW_TEST_DATA_DIR;
 const std::string kSetWatch = (kData / "run-set-watch-csv" / "circuit.cir").string();
 // A clock, no switch.
 const std::string kNoSwitch = (kData / "run-quiet-vcd" / "circuit.cir").string();
-const std::string kDamaged = (kData / "cli-damaged" / "bad-signature-error.cir").string();
+const std::string kDamaged = (kData / "damaged" / "bad-signature-error.cir").string();
 const std::string kMissing = "/nonexistent/none.cir";
 
 // The block --help starts with, which usage errors repeat.

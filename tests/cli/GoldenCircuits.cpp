@@ -14,6 +14,7 @@
 #include "elements/SwitchGate.h"
 #include "elements/XorGate.h"
 #include "model/CirObj.h"
+#include "model/CirStream.h"
 
 namespace ww::test {
 namespace {
@@ -145,6 +146,150 @@ Bytes UnknownClass() {
     return b;
 }
 
+// Damaged files put together value by value: the signature, an element list, and empty
+// junction and wire lists unless a case gives its own.
+struct Stream {
+    CirWriter w;
+    Stream() {
+        w.WriteSignature();
+        w.WriteListBegin();
+    }
+    Stream& Str(const std::string& s) {
+        w.WriteString(s);
+        return *this;
+    }
+    Stream& Int(std::int32_t v) {
+        w.WriteInteger(v);
+        return *this;
+    }
+    Stream& Begin() {
+        w.WriteListBegin();
+        return *this;
+    }
+    Stream& End() {
+        w.WriteListEnd();
+        return *this;
+    }
+    // A NOT gate record with identifiers id, id + 1, id + 2.
+    Stream& Not(std::int32_t id) {
+        return Str("LNotGate").Int(1).Int(id).Int(10).Int(10).Int(id + 1).Int(id + 2);
+    }
+    Bytes Done() const { return w.Bytes(); }
+};
+
+Bytes AndWithInputs(int count) {
+    Stream s;
+    s.Not(1).Str("LAndGate").Int(count).Int(10).Int(40).Int(10);
+    for (int i = 0; i < 4; ++i) {
+        s.Int(11 + i);
+    }
+    return s.End().Begin().End().Begin().End().Done();
+}
+
+Bytes CutAt(std::size_t size) {
+    Bytes b = Sound();
+    b.resize(size);
+    return b;
+}
+
+Bytes CutInSignature() {
+    return CutAt(2);
+}
+// Inside the first element record's class name.
+Bytes CutInElementList() {
+    return CutAt(9);
+}
+Bytes CutInJunctionList() {
+    Stream s;
+    s.Not(1).End().Begin().Str("LConnection").Int(4);
+    return s.Done();
+}
+Bytes ListBeginMissing() {
+    Bytes b = Sound();
+    b[4] = ww::tag::kInt8;
+    return b;
+}
+Bytes UnknownTag() {
+    Stream s;
+    s.Str("LNotGate");
+    Bytes b = s.Done();
+    b.push_back(0x05);  // no value has this tag
+    b.push_back(0x01);
+    return b;
+}
+Bytes IntegerForClassName() {
+    return Stream().Int(7).Done();
+}
+Bytes AndWith0Inputs() {
+    return AndWithInputs(0);
+}
+Bytes AndWith1Input() {
+    return AndWithInputs(1);
+}
+Bytes AndWith5Inputs() {
+    return AndWithInputs(5);
+}
+Bytes AndWith127Inputs() {
+    return AndWithInputs(127);
+}
+Bytes AndWithMinus1Inputs() {
+    return AndWithInputs(-1);
+}
+Bytes DanglingWireEnd() {
+    Stream s;
+    s.Not(1).End().Begin().End().Begin().Str("LWire").Int(3).Int(99).Int(4).Int(-5000).Int(-5000);
+    return s.End().Done();
+}
+Bytes WireToItself() {
+    Stream s;
+    s.Not(1).End().Begin().End().Begin().Str("LWire").Int(3).Int(3).Int(4).Int(-5000).Int(-5000);
+    return s.End().Done();
+}
+Bytes SwitchState2() {
+    Stream s;
+    s.Not(1).Str("LSwitchGate").Int(0).Int(4).Int(10).Int(40).Int(5).Int(2);
+    return s.End().Begin().End().Begin().End().Done();
+}
+Bytes FourGiBString() {
+    Stream s;
+    s.Not(1);
+    Bytes b = s.Done();
+    const std::uint8_t longString[] = {0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 'L', 'N'};
+    b.insert(b.end(), std::begin(longString), std::end(longString));
+    return b;
+}
+Bytes DuplicateIdentifier() {
+    Stream s;
+    s.Not(1).Not(3);  // the second gate's identifier is the first gate's output pin
+    return s.End().Begin().End().Begin().End().Done();
+}
+Bytes DuplicateJunction() {
+    Stream s;
+    s.Not(1).End().Begin().Str("LConnection").Int(2).Int(50).Int(50).End();
+    return s.Begin().End().Done();
+}
+Bytes PromCell2() {
+    Stream s;
+    s.Str("LPROMChip").Int(5).Int(1).Int(10).Int(10);
+    for (int i = 0; i < 9; ++i) {
+        s.Int(2 + i);
+    }
+    for (int cell = 0; cell < 64; ++cell) {
+        s.Int(cell == 17 ? 2 : 0);
+    }
+    return s.End().Begin().End().Begin().End().Done();
+}
+Bytes WrongJunctionClass() {
+    Stream s;
+    s.Not(1).End().Begin().Str("LWire").Int(4).Int(0).Int(0).End();
+    return s.Begin().End().Done();
+}
+Bytes CoordinateBeyondTheSheet() {
+    Stream s;
+    s.Str("LNotGate").Int(1).Int(1).Int(2000000000).Int(10).Int(2).Int(3);
+    return s.End().Begin().End().Begin().End().Done();
+}
+
 constexpr GoldenCircuit kGolden[] = {
     {"info-every-record", InfoEveryRecord}, {"run-clock-divider", RunClockDivider},
     {"run-set-watch-csv", RunSetWatch},     {"run-quiet-vcd", RunQuietVcd},
@@ -152,9 +297,29 @@ constexpr GoldenCircuit kGolden[] = {
 };
 
 constexpr DamagedCircuit kDamaged[] = {
-    {"bad-signature", BadSignature},
-    {"cut-in-wire-list", CutInWireList},
-    {"unknown-class", UnknownClass},
+    {"bad-signature", BadSignature, "Invalid stream format"},
+    {"cut-in-signature", CutInSignature, "Invalid stream format"},
+    {"cut-in-element-list", CutInElementList, "Stream read error"},
+    {"cut-in-junction-list", CutInJunctionList, "Stream read error"},
+    {"cut-in-wire-list", CutInWireList, "Stream read error"},
+    {"four-gib-string", FourGiBString, "Stream read error"},
+    {"list-begin-missing", ListBeginMissing, "Invalid property value"},
+    {"unknown-tag", UnknownTag, "Invalid property value"},
+    {"integer-for-class-name", IntegerForClassName, "Invalid property value"},
+    {"unknown-class", UnknownClass, "Invalid property value"},
+    {"and-with-0-inputs", AndWith0Inputs, "Invalid property value"},
+    {"and-with-1-input", AndWith1Input, "Invalid property value"},
+    {"and-with-5-inputs", AndWith5Inputs, "Invalid property value"},
+    {"and-with-127-inputs", AndWith127Inputs, "Invalid property value"},
+    {"and-with-minus-1-inputs", AndWithMinus1Inputs, "Invalid property value"},
+    {"dangling-wire-end", DanglingWireEnd, "Invalid property value"},
+    {"wire-to-itself", WireToItself, "Invalid property value"},
+    {"switch-state-2", SwitchState2, "Invalid property value"},
+    {"duplicate-identifier", DuplicateIdentifier, "Invalid property value"},
+    {"duplicate-junction-identifier", DuplicateJunction, "Invalid property value"},
+    {"prom-cell-2", PromCell2, "Invalid property value"},
+    {"wrong-junction-class", WrongJunctionClass, "Invalid property value"},
+    {"coordinate-beyond-the-sheet", CoordinateBeyondTheSheet, "Invalid property value"},
 };
 }  // namespace
 

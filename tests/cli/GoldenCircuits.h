@@ -14,13 +14,14 @@ struct GoldenCircuit {
 };
 std::span<const GoldenCircuit> GoldenCircuits();
 
-// A damaged file of tests/data/cli-damaged/ (<Name>-error.cir, its message in
+// A damaged file of tests/data/damaged/ (<Name>-error.cir, its message in
 // <Name>-error.txt), made from the bytes of a sound circuit.
 struct DamagedCircuit {
     const char* Name;
     Bytes (*Make)();
+    const char* Message;  // the loader's text, also in <Name>-error.txt
 };
 std::span<const DamagedCircuit> DamagedCircuits();
 
-inline constexpr const char* kDamagedFolder = "cli-damaged";
+inline constexpr const char* kDamagedFolder = "damaged";
 }  // namespace ww::test

@@ -50,6 +50,9 @@ TEST(GoldenCircuits, DISABLED_Regenerate) {
     for (const DamagedCircuit& d : DamagedCircuits()) {
         fs::create_directories(kData / kDamagedFolder);
         WriteBytes(kData / kDamagedFolder / (std::string(d.Name) + "-error.cir"), d.Make());
+        const std::string message = std::string(d.Message) + "\n";
+        WriteBytes(kData / kDamagedFolder / (std::string(d.Name) + "-error.txt"),
+                   Bytes(message.begin(), message.end()));
     }
 }
 
@@ -62,6 +65,9 @@ TEST(GoldenCircuits, CommittedFilesMatchTheirBuilders) {
     for (const DamagedCircuit& d : DamagedCircuits()) {
         EXPECT_EQ(ReadBytes(kData / kDamagedFolder / (std::string(d.Name) + "-error.cir")),
                   d.Make())
+            << d.Name;
+        EXPECT_EQ(ReadText(kData / kDamagedFolder / (std::string(d.Name) + "-error.txt")),
+                  std::string(d.Message) + "\n")
             << d.Name;
     }
 }
