@@ -1,5 +1,6 @@
 #include "FileCommandsTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -145,6 +146,26 @@ void FileCommandsTest::openErrorIsReportedAndSheetStays() {
     QCOMPARE(app.Prompts.FileRequests.size(), std::size_t{1});
     QCOMPARE(app.Prompts.Errors.size(), std::size_t{1});
     QVERIFY(Contents(name).startsWith("TPF0"));
+}
+
+// Every damaged golden file: the box shows the loader's text with a full stop, and the sheet
+// keeps a consistent circuit of whatever was read before the damage.
+void FileCommandsTest::damagedFilesShowTheLoadersMessage() {
+    const QDir folder(QStringLiteral(WW_TEST_DATA_DIR "/damaged"));
+    const QStringList files = folder.entryList({QStringLiteral("*-error.cir")}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files) {
+        QFile text(folder.filePath(QString(file).replace(QLatin1String(".cir"), ".txt")));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QString message = QString::fromUtf8(text.readAll()).trimmed();
+        App app;
+        app.Prompts.Choose(folder.filePath(file));
+        app.Window->FileOpenItem->trigger();
+        QCOMPARE(app.Prompts.Errors.size(), std::size_t{1});
+        QCOMPARE(app.Prompts.Errors[0].Text, message + QLatin1Char('.'));
+        QCOMPARE(QString::fromStdString(app.Window->ActiveSheet()->Circuit->CheckInvariants()),
+                 QString());
+    }
 }
 
 void FileCommandsTest::commandLineOpensOnceJoined() {

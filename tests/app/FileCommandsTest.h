@@ -11,6 +11,7 @@ class FileCommandsTest : public QObject {
     void cancelledDialogsChangeNothing();
     void openErrorIsReportedAndSheetStays_data();
     void openErrorIsReportedAndSheetStays();
+    void damagedFilesShowTheLoadersMessage();
     void commandLineOpensOnceJoined();
     void commandLineJoin_data();
     void commandLineJoin();
