@@ -288,6 +288,16 @@ void TCircuitAnalyzer::CreateStorageEditors() {
     PROMDialog = new TPROMDialog(this);
 }
 
+void TCircuitAnalyzer::ShowStorageEditor(LRAMChip& chip) {
+    RAMDialog->Chip = &chip;
+    RAMDialog->exec();
+}
+
+void TCircuitAnalyzer::ShowStorageEditor(LPROMChip& chip) {
+    PROMDialog->Chip = &chip;
+    PROMDialog->exec();
+}
+
 void TCircuitAnalyzer::UpdateMenuItems() {
     const bool open = !Sheets().isEmpty();
     for (QAction* a : {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem,

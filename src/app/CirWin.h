@@ -142,6 +142,8 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     ww::Prompts& UserPrompts() override { return prompts_; }
     void SetStatusText(const QString& text) override;
     void SetRunControls(const RunControlState& state) override;
+    void ShowStorageEditor(LRAMChip& chip) override;
+    void ShowStorageEditor(LPROMChip& chip) override;
 
   protected:
     bool event(QEvent* event) override;

@@ -116,6 +116,9 @@ class TCircuitWindow : public QMdiSubWindow {
     void ShowStatus();
     void AbandonPlacement();
     void ClearSelection();
+    // The pop-up's Edit Storage for a RAM or PROM chip: its editor, then the circuit evaluated
+    // again whatever the editor's result.
+    void EditStorage(LGate* chip);
 
     void FormActivate();
     // The whole sheet again: white, then every item at the current scroll offsets.

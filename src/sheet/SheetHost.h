@@ -1,5 +1,7 @@
 #pragma once
 
+class LPROMChip;
+class LRAMChip;
 class QString;
 
 namespace ww {
@@ -25,6 +27,9 @@ class SheetHost {
     // Status bar panel 0.
     virtual void SetStatusText(const QString& text) = 0;
     virtual void SetRunControls(const RunControlState& state) = 0;
+    // The chip's storage editor, modal: returns once it has closed, confirmed or not.
+    virtual void ShowStorageEditor(LRAMChip& chip) = 0;
+    virtual void ShowStorageEditor(LPROMChip& chip) = 0;
 
   protected:
     ~SheetHost() = default;

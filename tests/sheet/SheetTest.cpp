@@ -15,6 +15,8 @@
 #include "TestCircuits.h"
 #include "elements/AndGate.h"
 #include "elements/Kinds.h"
+#include "elements/PROMChip.h"
+#include "elements/RAMChip.h"
 #include "model/CircuitFileError.h"
 #include "sheet/CirForm.h"
 
@@ -29,6 +31,11 @@ class FakeHost : public SheetHost {
     ww::Prompts& UserPrompts() override { return Prompts; }
     void SetStatusText(const QString& text) override { Status = text; }
     void SetRunControls(const RunControlState& state) override { Controls.push_back(state); }
+    void ShowStorageEditor(LRAMChip& chip) override { StorageEdits.push_back(&chip); }
+    void ShowStorageEditor(LPROMChip& chip) override { StorageEdits.push_back(&chip); }
+
+    // The chips whose editor was shown, in turn; it closes at once, changing nothing.
+    std::vector<const LGate*> StorageEdits;
 };
 
 // A frame with one sheet in it, shown maximized as the main window shows its sheets.
