@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Cli.h"
-#include "OutputFile.h"
 #include "Png.h"
 #include "Render.h"
 #include "Vcd.h"
@@ -21,6 +20,7 @@
 #include "elements/SwitchGate.h"
 #include "model/CirObj.h"
 #include "model/CircuitFileError.h"
+#include "model/OutputFile.h"
 #include "model/RasterCanvas.h"
 
 namespace ww::cli {
@@ -235,10 +235,10 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
     widths[0] = std::max(widths[0], std::to_string(ticks).size());
     RowPrinter rows(out, format, widths);
 
-    std::unique_ptr<OutputFile> vcdFile;
+    std::unique_ptr<ww::OutputFile> vcdFile;
     std::unique_ptr<VcdWriter> vcd;
     if (vcdPath != nullptr) {
-        vcdFile = std::make_unique<OutputFile>(*vcdPath);
+        vcdFile = std::make_unique<ww::OutputFile>(*vcdPath);
         vcd = std::make_unique<VcdWriter>(vcdFile->Stream(),
                                           std::string("wirewright-cli ") + Version(),
                                           std::span(names).subspan(1));
@@ -363,7 +363,7 @@ void RenderPng(const Arguments& a) {
     const std::unique_ptr<RasterImage> image = Render(c, box, a.Has("--values"));
     const std::vector<std::uint8_t> png =
         EncodePng(image->Width(), image->Height(), image->Pixels().data(), image->Width());
-    OutputFile file(a.Positionals[1]);
+    ww::OutputFile file(a.Positionals[1]);
     file.Stream().write(reinterpret_cast<const char*>(png.data()),
                         static_cast<std::streamsize>(png.size()));
     file.Commit();
@@ -372,10 +372,6 @@ void RenderPng(const Arguments& a) {
 void Resave(const Arguments& a) {
     LCircuit c;
     Load(c, a.Positionals[0]);
-    const std::vector<std::uint8_t> bytes = c.SaveToBytes();
-    OutputFile file(a.Positionals[1]);
-    file.Stream().write(reinterpret_cast<const char*>(bytes.data()),
-                        static_cast<std::streamsize>(bytes.size()));
-    file.Commit();
+    c.SaveToFile(a.Positionals[1]);
 }
 }  // namespace ww::cli

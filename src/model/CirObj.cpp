@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Assert.h"
 #include "CirStream.h"
 #include "CircuitFileError.h"
+#include "OutputFile.h"
 #include "elements/ClockGate.h"
 #include "elements/Kinds.h"
 
@@ -342,50 +342,14 @@ std::vector<std::uint8_t> LCircuit::SaveToBytes() const {
     return w.Bytes();
 }
 
-namespace {
 namespace fs = std::filesystem;
-
-// A name beside the target that no other file has.
-fs::path TemporaryBeside(const fs::path& target) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    for (;;) {
-        fs::path p = target;
-        p += ".tmp" + std::to_string(rng() % 1000000000ULL);
-        std::error_code ec;
-        if (!fs::exists(p, ec)) {
-            return p;
-        }
-    }
-}
-}  // namespace
 
 void LCircuit::SaveToFile(const std::string& name) const {
     const std::vector<std::uint8_t> bytes = SaveToBytes();
-    const fs::path target(name);
-    std::error_code ec;
-    if (name.empty() || fs::is_directory(target, ec)) {
-        throw CircuitFileError(fe::WithName(fe::kCannotCreate, name));
-    }
-    const fs::path temp = TemporaryBeside(target);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw CircuitFileError(fe::WithName(fe::kCannotCreate, name));
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            throw CircuitFileError(fe::kWrite);
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw CircuitFileError(fe::WithName(fe::kCannotCreate, name));
-    }
+    ww::OutputFile file(name);
+    file.Stream().write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+    file.Commit();
 }
 
 void LCircuit::LoadFromFile(const std::string& name) {

@@ -121,7 +121,8 @@ class LCircuit {
     void PropagateFromSwitches();
     void ResetConnectionValues();
 
-    // Replaces the file atomically: the old file stays as it was if anything fails.
+    // Replaces the file only once it is complete: if anything fails the old file stays as it
+    // was. A device or pipe is written in place.
     void SaveToFile(const std::string& name) const;
     // Into an empty circuit. On an error the items read completely before it stay.
     void LoadFromFile(const std::string& name);

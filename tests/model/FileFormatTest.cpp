@@ -441,3 +441,10 @@ TEST_F(TempDir, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(ReadAll(p), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(FilesIn(), 1u);
 }
+
+TEST(FileFormat, SavingToADeviceWritesInPlace) {
+    LCircuit c;
+    BuildWorkedExample(c);
+    c.SaveToFile("/dev/null");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}

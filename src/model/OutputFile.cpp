@@ -2,12 +2,12 @@
 
 #include <random>
 
-#include "model/CircuitFileError.h"
+#include "CircuitFileError.h"
 
 namespace fs = std::filesystem;
 namespace fe = ww::fileerr;
 
-namespace ww::cli {
+namespace ww {
 namespace {
 fs::path TemporaryBeside(const fs::path& target) {
     static std::mt19937_64 rng{std::random_device{}()};
@@ -61,4 +61,4 @@ void OutputFile::Commit() {
     }
     done_ = true;
 }
-}  // namespace ww::cli
+}  // namespace ww

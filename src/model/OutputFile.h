@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-namespace ww::cli {
+namespace ww {
 // A file that appears only complete: the bytes go to a new file beside the target, which
 // replaces the target on Commit; without Commit the target stays as it was. A target that
 // exists and is no regular file (a terminal, a pipe) is written in place, as it cannot be
@@ -25,4 +25,4 @@ class OutputFile {
     std::ofstream stream_;
     bool done_ = false;
 };
-}  // namespace ww::cli
+}  // namespace ww
