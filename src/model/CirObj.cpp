@@ -55,12 +55,18 @@ LWire* LCircuit::NewWire(LConnection* first, LConnection* second) {
 }
 
 void LCircuit::RemoveWire(LWire* wire) {
+    if (OnRemove) {
+        OnRemove(wire);
+    }
     wires_.erase(wire);
     wire->Detach();
     delete wire;
 }
 
 void LCircuit::RemoveConnection(LConnection* connection) {
+    if (OnRemove) {
+        OnRemove(connection);
+    }
     connections_.erase(connection);
     // Each removal shortens the list, from its front, as the wires were attached.
     while (!connection->wires_.empty()) {
@@ -83,6 +89,9 @@ LCircuit::RoleList* LCircuit::RoleOf(const LGate* gate) {
 }
 
 void LCircuit::RemoveGate(LGate* gate) {
+    if (OnRemove) {
+        OnRemove(gate);
+    }
     gates_.erase(gate);
     if (RoleList* role = RoleOf(gate)) {
         role->erase(gate);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,10 @@ class LCircuit {
     bool ShowValues = false;
     // Evaluate calls made by every pass so far (for statistics).
     std::uint64_t EvaluationCount = 0;
+    // Told of each item a Remove operation is about to destroy, the pins and wires that go
+    // along included, so that whoever keeps references can drop them. Not told when the
+    // circuit itself is destroyed.
+    std::function<void(const LElement*)> OnRemove;
 
     const GateList& Gates() const { return gates_; }
     const WireList& Wires() const { return wires_; }
