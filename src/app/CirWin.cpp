@@ -23,9 +23,11 @@
 #include "About.h"
 #include "Bevels.h"
 #include "HelpWindow.h"
+#include "Palette.h"
 #include "Promdlg.h"
 #include "Ramdlg.h"
 #include "Splash.h"
+#include "elements/Kinds.h"
 #include "platform/ErrorReport.h"
 #include "platform/Icons.h"
 #include "platform/StatusPanels.h"
@@ -262,6 +264,12 @@ void TCircuitAnalyzer::BuildPalette() {
     std::tie(TabSheetElements, ScrollBoxElements) =
         page("TabSheetElements", "ScrollBoxElements", tr("Elements"));
     PageControlControls->setCurrentWidget(TabSheetLogic);
+    PaletteButtons = new ww::Palette(*PageControlControls, *TabSheetLogic, *ScrollBoxLogic,
+                                     *ScrollBoxElements, [this] {
+                                         if (TCircuitWindow* sheet = ActiveSheet()) {
+                                             sheet->AbandonPlacement();
+                                         }
+                                     });
 }
 
 void TCircuitAnalyzer::BuildStatusBar() {
@@ -279,7 +287,7 @@ void TCircuitAnalyzer::FormCreate() {
     QThread::msleep(
         static_cast<unsigned long>(std::max<long long>(0, options_.SplashPause.count())));
     UpdateMenuItems();
-    SelectedElementKind = 0;
+    SetSelectedElementKind(0);
     ApplicationTimerTimer();
 }
 
@@ -334,6 +342,30 @@ void TCircuitAnalyzer::SetStatusText(const QString& text) {
 
 int TCircuitAnalyzer::GetCircuitSpeed() const {
     return CircuitSpeed->value();
+}
+
+int TCircuitAnalyzer::SelectedElementKind() const {
+    return PaletteButtons->SelectedElementKind;
+}
+
+void TCircuitAnalyzer::SetSelectedElementKind(int kind) {
+    PaletteButtons->SelectedElementKind = kind;
+}
+
+bool TCircuitAnalyzer::WireButtonDown() const {
+    return PaletteButtons->Button(kWireKind)->isChecked();
+}
+
+void TCircuitAnalyzer::ReleaseLogicButtons() {
+    PaletteButtons->ReleaseLogicButtons();
+}
+
+void TCircuitAnalyzer::ReleaseElementButtons() {
+    PaletteButtons->ReleaseElementButtons();
+}
+
+void TCircuitAnalyzer::CancelPlacement() {
+    PaletteButtons->CancelPlacement();
 }
 
 QList<TCircuitWindow*> TCircuitAnalyzer::Sheets() const {

@@ -27,6 +27,7 @@ class TPROMDialog;
 class TRAMDialog;
 
 namespace ww {
+class Palette;
 class StatusPanels;
 
 // The clock panel's text: the short date, a space, the time as "h:mm AM".
@@ -53,9 +54,6 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
 
     TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidget* parent = nullptr);
     ~TCircuitAnalyzer() override;
-
-    // The palette's element kind code, 0 for none.
-    int SelectedElementKind = 0;
 
     QMenu* File1 = nullptr;
     QAction* FileNewItem = nullptr;
@@ -95,6 +93,8 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     QWidget* TabSheetElements = nullptr;
     QScrollArea* ScrollBoxLogic = nullptr;
     QScrollArea* ScrollBoxElements = nullptr;
+    // The 39 element buttons of the two pages.
+    ww::Palette* PaletteButtons = nullptr;
 
     ww::StatusPanels* StatusBar = nullptr;
     ww::FileDialog OpenDialog;
@@ -107,7 +107,6 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     TPROMDialog* PROMDialog = nullptr;
 
     void UpdateMenuItems();
-    int GetCircuitSpeed() const;
     // A new sheet, shown maximized and active before this returns.
     TCircuitWindow* CreateCircuitWindow(const QString& caption);
     TCircuitWindow* ActiveSheet() const;
@@ -144,6 +143,13 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void SetRunControls(const RunControlState& state) override;
     void ShowStorageEditor(LRAMChip& chip) override;
     void ShowStorageEditor(LPROMChip& chip) override;
+    int SelectedElementKind() const override;
+    void SetSelectedElementKind(int kind) override;
+    bool WireButtonDown() const override;
+    void ReleaseLogicButtons() override;
+    void ReleaseElementButtons() override;
+    void CancelPlacement() override;
+    int GetCircuitSpeed() const override;
 
   protected:
     bool event(QEvent* event) override;

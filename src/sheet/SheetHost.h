@@ -31,6 +31,18 @@ class SheetHost {
     virtual void ShowStorageEditor(LRAMChip& chip) = 0;
     virtual void ShowStorageEditor(LPROMChip& chip) = 0;
 
+    // The palette: the pressed button's element kind code, 0 when none is down.
+    virtual int SelectedElementKind() const = 0;
+    virtual void SetSelectedElementKind(int kind) = 0;
+    virtual bool WireButtonDown() const = 0;
+    virtual void ReleaseLogicButtons() = 0;
+    virtual void ReleaseElementButtons() = 0;
+    // Releases the buttons of the page not shown, gives up the active sheet's placement and
+    // lets pending events run.
+    virtual void CancelPlacement() = 0;
+    // The speed bar's position, 1 to 1000.
+    virtual int GetCircuitSpeed() const = 0;
+
   protected:
     ~SheetHost() = default;
 };

@@ -86,7 +86,7 @@ void MainWindowTest::startupLeavesSheetCommandsDisabled() {
     QVERIFY(w.Window1->menuAction()->isEnabled());
 
     QCOMPARE(MenuBarTitles(w), (QStringList{"&File", "&Edit", "&Window", "&Help"}));
-    QCOMPARE(w.SelectedElementKind, 0);
+    QCOMPARE(w.SelectedElementKind(), 0);
     QCOMPARE(w.GetCircuitSpeed(), 1000);
     QCOMPARE(w.CircuitSpeed->minimum(), 1);
     QCOMPARE(w.CircuitSpeed->maximum(), 1000);

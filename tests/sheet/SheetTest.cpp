@@ -33,6 +33,14 @@ class FakeHost : public SheetHost {
     void SetRunControls(const RunControlState& state) override { Controls.push_back(state); }
     void ShowStorageEditor(LRAMChip& chip) override { StorageEdits.push_back(&chip); }
     void ShowStorageEditor(LPROMChip& chip) override { StorageEdits.push_back(&chip); }
+    int SelectedElementKind() const override { return Kind; }
+    void SetSelectedElementKind(int kind) override { Kind = kind; }
+    bool WireButtonDown() const override { return false; }
+    void ReleaseLogicButtons() override {}
+    void ReleaseElementButtons() override {}
+    void CancelPlacement() override {}
+    int GetCircuitSpeed() const override { return 1000; }
+    int Kind = 0;
 
     // The chips whose editor was shown, in turn; it closes at once, changing nothing.
     std::vector<const LGate*> StorageEdits;
