@@ -36,6 +36,19 @@ void LElement::operator delete(void* p) {
 
 LElement::LElement(LCircuit& circuit) : ID(circuit.NextID()) {}
 
+void LElement::SetLabel(std::string text) {
+    if (text.empty()) {
+        labelText_.reset();
+    } else {
+        labelText_ = std::make_unique<std::string>(std::move(text));
+    }
+}
+
+const std::string& LElement::GetLabel() const {
+    static const std::string kNone;
+    return labelText_ != nullptr ? *labelText_ : kNone;
+}
+
 void LElement::Write(CirWriter& w) const {
     w.WriteInteger(ID);
     w.WriteInteger(X);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Canvas.h"
@@ -19,7 +20,6 @@ class LElement {
     LElement(const LElement&) = delete;
     LElement& operator=(const LElement&) = delete;
 
-    std::string LabelText;
     std::int32_t ID;
     std::int32_t X = kUnplaced;
     std::int32_t Y = kUnplaced;
@@ -32,9 +32,10 @@ class LElement {
     virtual void Write(CirWriter& w) const;
     virtual void Read(CirReader& r);
 
-    void SetLabel(std::string text) { LabelText = std::move(text); }
-    const std::string& GetLabel() const { return LabelText; }
-    bool HasLabel() const { return !LabelText.empty(); }
+    // An empty text removes the label.
+    void SetLabel(std::string text);
+    const std::string& GetLabel() const;
+    bool HasLabel() const { return labelText_ != nullptr; }
 
     // Band selection: rect is in client coordinates; the item's box must lie strictly inside.
     bool InRect(const Rect& rect, int offX, int offY) const;
@@ -47,6 +48,10 @@ class LElement {
     static void* operator new(std::size_t size, ItemArena& arena);
     static void operator delete(void* p, ItemArena& arena);
     static void operator delete(void* p);
+
+  private:
+    // Few items carry a label; keeping it out of line keeps every item small.
+    std::unique_ptr<std::string> labelText_;
 
     friend class LCircuit;
 };

@@ -77,7 +77,7 @@ void LGate::Draw(Canvas& canvas, int offX, int offY, bool ghost) const {
     canvas.SetCopyMode(CopyMode::NotSrcCopy);
     canvas.Draw(X - offX, Y - offY, GetPicture(index));
     if (HasLabel()) {
-        canvas.TextOut(X - offX, Y - offY - 15, LabelText);
+        canvas.TextOut(X - offX, Y - offY - 15, GetLabel());
     }
 }
 
