@@ -225,6 +225,11 @@ void TCircuitAnalyzer::BuildToolBar() {
     Connect(NewBtn, &QToolButton::clicked, &TCircuitAnalyzer::NewBtnClick);
     Connect(OpenBtn, &QToolButton::clicked, &TCircuitAnalyzer::ToolButton4Click);
     Connect(SaveBtn, &QToolButton::clicked, &TCircuitAnalyzer::SaveBtnClick);
+    Connect(RunBtn, &QToolButton::clicked, &TCircuitAnalyzer::RunBtnClick);
+    Connect(StepBtn, &QToolButton::clicked, &TCircuitAnalyzer::StepBtnClick);
+    Connect(StopBtn, &QToolButton::clicked, &TCircuitAnalyzer::StopBtnClick);
+    Connect(DebugBtn, &QToolButton::clicked, &TCircuitAnalyzer::DebugBtnClick);
+    Connect(CircuitSpeed, &QSlider::valueChanged, &TCircuitAnalyzer::CircuitSpeedChange);
 }
 
 void TCircuitAnalyzer::BuildPalette() {
@@ -366,6 +371,38 @@ void TCircuitAnalyzer::ReleaseElementButtons() {
 
 void TCircuitAnalyzer::CancelPlacement() {
     PaletteButtons->CancelPlacement();
+}
+
+// Run and Stop are enabled only in the state they change, but each acts only in that state, so
+// that a press that arrives after the state changed cannot undo it.
+void TCircuitAnalyzer::RunBtnClick() {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && !sheet->Running) {
+        sheet->ToggleRun();
+    }
+}
+
+void TCircuitAnalyzer::StopBtnClick() {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && sheet->Running) {
+        sheet->ToggleRun();
+    }
+}
+
+void TCircuitAnalyzer::StepBtnClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->StepCircuit();
+    }
+}
+
+void TCircuitAnalyzer::DebugBtnClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->SetDebug(DebugBtn->isChecked());
+    }
+}
+
+void TCircuitAnalyzer::CircuitSpeedChange() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->SetSpeed(CircuitSpeed->value());
+    }
 }
 
 QList<TCircuitWindow*> TCircuitAnalyzer::Sheets() const {

@@ -151,6 +151,13 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void CancelPlacement() override;
     int GetCircuitSpeed() const override;
 
+    // The toolbar's simulation controls act on the active sheet.
+    void RunBtnClick();
+    void StepBtnClick();
+    void StopBtnClick();
+    void DebugBtnClick();
+    void CircuitSpeedChange();
+
   protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -124,9 +124,8 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     resize(500, 250);
     BuildMenus();
     UpdateRunControls(false);
+    SetUpRunControl();
 }
-
-TCircuitWindow::~TCircuitWindow() = default;
 
 void TCircuitWindow::BuildMenus() {
     CircuitMenu = new QMenu(tr("&Circuit"), this);
@@ -296,6 +295,7 @@ void TCircuitWindow::ClearSelection() {
 }
 
 void TCircuitWindow::FormCloseQuery() {
+    StopOnClose();
     AbandonPlacement();
 }
 

@@ -9,12 +9,14 @@
 
 #include "model/CirObj.h"
 #include "platform/Prompts.h"
+#include "platform/QtDispatcher.h"
 #include "platform/RasterSurface.h"
 #include "sheet/SheetHost.h"
 
 class QAbstractScrollArea;
 class QMenu;
 class QAction;
+class QTimer;
 class LRAMChip;
 class LPROMChip;
 class SheetView;
@@ -97,6 +99,11 @@ class TCircuitWindow : public QMdiSubWindow {
     // Used when a sheet that was never saved closes with changes.
     ww::FileDialog SaveDialog1;
 
+    // Paces the circuit while it runs; none while it is stopped.
+    std::unique_ptr<LExecuteCircuit> Runner;
+    // Resumes the runner; runs from creation, at the interval SetSpeed sets.
+    QTimer* CircuitTimer = nullptr;
+
     QMenu* CircuitMenu = nullptr;
     QAction* RunMenu = nullptr;
     QAction* StepMenu = nullptr;
@@ -119,6 +126,21 @@ class TCircuitWindow : public QMdiSubWindow {
     // The pop-up's Edit Storage for a RAM or PROM chip: its editor, then the circuit evaluated
     // again whatever the editor's result.
     void EditStorage(LGate* chip);
+
+    // Starts a stopped circuit, stops a running one.
+    void ToggleRun();
+    // One clock step of a stopped circuit.
+    void StepCircuit();
+    // Speed 1 (slowest) to 1000: the timer fires every 1001 - speed milliseconds.
+    void SetSpeed(int speed);
+    // Value display: wires that carry 1 drawn red, and every tick redraws everything.
+    void SetDebug(bool on);
+    void CircuitTimerTimer();
+    void RunMenuClick();
+    void StepMenuClick();
+    void StopMenuClick();
+    // Ticks the runner has had carried out here.
+    std::uint64_t TicksRun() const { return ticksRun_; }
 
     void FormActivate();
     // The whole sheet again: white, then every item at the current scroll offsets.
@@ -143,9 +165,15 @@ class TCircuitWindow : public QMdiSubWindow {
     void BuildMenus();
     // FormPaint once the current command is over, also when the command fails halfway.
     void Invalidate();
+    void SetUpRunControl();
+    void RunnerTick();
+    // A closing sheet stops its circuit first, so that no tick reaches it afterwards.
+    void StopOnClose();
 
     SheetHost& host_;
     SheetView* view_ = nullptr;
     std::vector<QAction*> kindItems_;
     bool repaintQueued_ = false;
+    ww::QtDispatcher runnerDispatcher_{*this};
+    std::uint64_t ticksRun_ = 0;
 };

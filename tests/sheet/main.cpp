@@ -1,6 +1,7 @@
 #include "QtTestMain.h"
+#include "RunControlTest.h"
 #include "SheetTest.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests<SheetTest>(argc, argv);
+    return RunQtTests<SheetTest, RunControlTest>(argc, argv);
 }

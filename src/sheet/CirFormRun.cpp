@@ -1,0 +1,93 @@
+// The sheet's run control: Run, Step, Stop, the speed, the value display and the timer that paces
+// a running circuit.
+#include <QAction>
+#include <QMdiArea>
+#include <QTimer>
+#include <algorithm>
+
+#include "CirForm.h"
+#include "model/Exec.h"
+#include "platform/ErrorReport.h"
+
+TCircuitWindow::~TCircuitWindow() {
+    // The runner's thread posts through runnerDispatcher_, so it has to end first.
+    Runner.reset();
+}
+
+void TCircuitWindow::SetUpRunControl() {
+    const auto handle = [this](QAction* item, void (TCircuitWindow::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] {
+            ww::RunCommand(host_.UserPrompts(), this, [this, handler] { (this->*handler)(); });
+        });
+    };
+    handle(RunMenu, &TCircuitWindow::RunMenuClick);
+    handle(StepMenu, &TCircuitWindow::StepMenuClick);
+    handle(StopMenu, &TCircuitWindow::StopMenuClick);
+
+    CircuitTimer = new QTimer(this);
+    CircuitTimer->setTimerType(Qt::PreciseTimer);
+    connect(CircuitTimer, &QTimer::timeout, this, &TCircuitWindow::CircuitTimerTimer);
+    SetSpeed(host_.GetCircuitSpeed());
+    CircuitTimer->start();
+}
+
+void TCircuitWindow::RunMenuClick() {
+    ToggleRun();
+}
+void TCircuitWindow::StepMenuClick() {
+    StepCircuit();
+}
+void TCircuitWindow::StopMenuClick() {
+    ToggleRun();
+}
+
+void TCircuitWindow::ToggleRun() {
+    ClearSelection();
+    AbandonPlacement();
+    Running = !Running;
+    UpdateRunControls(false);
+    if (Running) {
+        Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] { RunnerTick(); });
+    } else if (Runner) {
+        Runner->Stop();
+        Runner.reset();
+    }
+}
+
+void TCircuitWindow::RunnerTick() {
+    ++ticksRun_;
+    SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
+}
+
+void TCircuitWindow::StepCircuit() {
+    SimulationStep(*Circuit, SheetCanvas(), OffX(), OffY());
+}
+
+void TCircuitWindow::CircuitTimerTimer() {
+    if (Runner) {
+        Runner->Resume();
+    }
+}
+
+void TCircuitWindow::SetSpeed(int speed) {
+    CircuitTimer->setInterval(1001 - std::clamp(speed, 1, 1000));
+}
+
+void TCircuitWindow::SetDebug(bool on) {
+    DebugMode = on;
+    Circuit->ShowValues = on;
+    Circuit->DrawAll(SheetCanvas(), OffX(), OffY(), on);
+}
+
+void TCircuitWindow::StopOnClose() {
+    if (Runner) {
+        Runner->Stop();
+        Runner.reset();
+    }
+    const bool wasRunning = Running;
+    Running = false;
+    // A sheet whose close then fails stays open, stopped: its controls must say so.
+    if (wasRunning && mdiArea() != nullptr && mdiArea()->activeSubWindow() == this) {
+        UpdateRunControls(false);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void timerIntervalFollowsSpeed_data();
+    void timerIntervalFollowsSpeed();
+    void runAndStopSwitchTheControls();
+    void runGivesUpSelectionAndPlacement();
+
+    void runThenStopBeforeTheTimerRunsOneTick();
+    void stepAdvancesClocksAndDraws_data();
+    void stepAdvancesClocksAndDraws();
+    void valueDisplayChangesWhatTheNextTickDraws();
+    void sheetsRunAtTheirOwnSpeeds();
+    void closingRunningSheetRunsNoFurtherTick();
+    void startStopAndCloseManyTimes();
+};
