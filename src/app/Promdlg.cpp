@@ -1,6 +1,11 @@
 #include "Promdlg.h"
 
-TPROMDialog::TPROMDialog(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("PROMDialog"));
-    setWindowTitle(tr("Edit Storage"));
+#include "elements/PROMChip.h"
+#include "model/Assert.h"
+
+TPROMDialog::TPROMDialog(QWidget* owner) : TStorageDialog(owner, QStringLiteral("PROMDialog")) {}
+
+ww::ChipStorage& TPROMDialog::Storage() {
+    WW_ASSERT(Chip != nullptr);
+    return Chip->Storage;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "StorageDialog.h"
 
 class LPROMChip;
 
-// The storage editor for PROM chips: made hidden at start-up and reused for every edit. Its grid
-// of 16 addresses by 4 bits comes with the storage editor itself.
-class TPROMDialog : public QDialog {
+// The storage editor for PROM chips: made hidden at start-up and reused for every edit.
+class TPROMDialog : public TStorageDialog {
     Q_OBJECT
 
   public:
@@ -14,4 +13,7 @@ class TPROMDialog : public QDialog {
 
     // Set by the caller before each showing; not owned.
     LPROMChip* Chip = nullptr;
+
+  protected:
+    ww::ChipStorage& Storage() override;
 };

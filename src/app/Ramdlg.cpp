@@ -1,6 +1,11 @@
 #include "Ramdlg.h"
 
-TRAMDialog::TRAMDialog(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("RAMDialog"));
-    setWindowTitle(tr("Edit Storage"));
+#include "elements/RAMChip.h"
+#include "model/Assert.h"
+
+TRAMDialog::TRAMDialog(QWidget* owner) : TStorageDialog(owner, QStringLiteral("RAMDialog")) {}
+
+ww::ChipStorage& TRAMDialog::Storage() {
+    WW_ASSERT(Chip != nullptr);
+    return Chip->Storage;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "StorageDialog.h"
 
 class LRAMChip;
 
-// The storage editor for RAM chips: made hidden at start-up and reused for every edit. Its grid
-// of 16 addresses by 4 bits comes with the storage editor itself.
-class TRAMDialog : public QDialog {
+// The storage editor for RAM chips: made hidden at start-up and reused for every edit.
+class TRAMDialog : public TStorageDialog {
     Q_OBJECT
 
   public:
@@ -14,4 +13,7 @@ class TRAMDialog : public QDialog {
 
     // Set by the caller before each showing; not owned.
     LRAMChip* Chip = nullptr;
+
+  protected:
+    ww::ChipStorage& Storage() override;
 };

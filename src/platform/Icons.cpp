@@ -172,11 +172,14 @@ QImage DebugImage() {
 
 }  // namespace
 
-QImage ProgramImage() {
-    QImage image(32, 32, QImage::Format_ARGB32);
+QImage ProgramImage(int size) {
+    WW_ASSERT(size > 0);
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Colour('k'));
-    // No smoothing: every pixel keeps one of the 16 colours.
     QPainter p(&image);
+    // At its own size no smoothing: every pixel keeps one of the 16 colours.
+    p.setRenderHint(QPainter::Antialiasing, size != 32);
+    p.scale(size / 32.0, size / 32.0);
     p.translate(16, 16);
     p.rotate(-30);
     p.setPen(Qt::NoPen);
@@ -197,7 +200,11 @@ QImage ProgramImage() {
 }
 
 QIcon ProgramIcon() {
-    return QIcon(QPixmap::fromImage(ProgramImage()));
+    QIcon icon;
+    for (const int size : kProgramIconSizes) {
+        icon.addPixmap(QPixmap::fromImage(ProgramImage(size)));
+    }
+    return icon;
 }
 
 QImage SheetImage() {

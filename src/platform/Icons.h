@@ -11,8 +11,12 @@ namespace ww::icons {
 
 inline constexpr int kToolbarPictureCount = 7;
 
-// 32 × 32: a tilted integrated-circuit package with yellow pins on black.
-QImage ProgramImage();
+// A tilted integrated-circuit package with yellow pins on black, size × size pixels. At 32 it
+// keeps to the 16 colours pixel for pixel; other sizes scale the same drawing, smoothed.
+QImage ProgramImage(int size = 32);
+// The sizes a desktop asks for, from a 16-pixel menu entry to a 256-pixel launcher tile.
+inline constexpr int kProgramIconSizes[] = {16, 32, 48, 64, 128, 256};
+// Every size of kProgramIconSizes, so a screen of any scale gets a sharp picture.
 QIcon ProgramIcon();
 // 32 × 32: a sheet of paper with a gate on it, for the circuit sheets.
 QImage SheetImage();

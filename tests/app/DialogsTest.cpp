@@ -89,7 +89,7 @@ void DialogsTest::helpLinksAllResolve() {
                      qPrintable(page + QStringLiteral(" links to missing ") + target));
         }
     }
-    QCOMPARE(pages, 6);
+    QCOMPARE(pages, 8);
 }
 
 void DialogsTest::clockText_data() {

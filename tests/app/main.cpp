@@ -1,8 +1,9 @@
 #include "DialogsTest.h"
 #include "FileCommandsTest.h"
 #include "MainWindowTest.h"
+#include "PaletteTest.h"
 #include "QtTestMain.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest>(argc, argv);
+    return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest>(argc, argv);
 }
