@@ -3,7 +3,9 @@
 #include "MainWindowTest.h"
 #include "PaletteTest.h"
 #include "QtTestMain.h"
+#include "StorageDialogTest.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest>(argc, argv);
+    return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest,
+                      StorageDialogTest>(argc, argv);
 }
