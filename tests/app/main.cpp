@@ -1,11 +1,12 @@
 #include "DialogsTest.h"
 #include "FileCommandsTest.h"
+#include "HelpTest.h"
 #include "MainWindowTest.h"
 #include "PaletteTest.h"
 #include "QtTestMain.h"
 #include "StorageDialogTest.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest,
-                      StorageDialogTest>(argc, argv);
+    return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest, StorageDialogTest,
+                      HelpTest>(argc, argv);
 }
