@@ -157,6 +157,7 @@ void TCircuitAnalyzer::BuildMenus() {
     Connect(FileCloseItem, &QAction::triggered, &TCircuitAnalyzer::FileCloseItemClick);
     Connect(FileSaveItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveItemClick);
     Connect(FileSaveAsItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveAsItemClick);
+    Connect(PrintMenu, &QAction::triggered, &TCircuitAnalyzer::PrintMenuClick);
     Connect(FileExitItem, &QAction::triggered, &TCircuitAnalyzer::FileExitItemClick);
     Connect(WindowCascadeItem, &QAction::triggered, &TCircuitAnalyzer::WindowCascadeItemClick);
     Connect(WindowTileItem, &QAction::triggered, &TCircuitAnalyzer::WindowTileItemClick);
@@ -548,6 +549,16 @@ void TCircuitAnalyzer::FileSaveAsItemClick() {
     }
     sheet->SaveCircuit(*name);
     sheet->SetCaptionFromFileName(sheet->FileName);
+}
+
+void TCircuitAnalyzer::PrintMenuClick() {
+    TCircuitWindow* sheet = ActiveSheet();
+    if (sheet == nullptr) {
+        return;
+    }
+    if (QPrinter* printer = PrintDialog->ChoosePrinter(this)) {
+        ww::PrintCircuit(*sheet->Circuit, *printer);
+    }
 }
 
 void TCircuitAnalyzer::FileExitItemClick() {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 
+#include "Print.h"
 #include "platform/Prompts.h"
 #include "sheet/SheetHost.h"
 
@@ -105,6 +106,8 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     QPointer<TFormSplashScreen> FormSplashScreen;
     TRAMDialog* RAMDialog = nullptr;
     TPROMDialog* PROMDialog = nullptr;
+    // The platform's print dialog unless a test puts its own in its place.
+    ww::PrintPrompt* PrintDialog = &platformPrintDialog_;
 
     void UpdateMenuItems();
     // A new sheet, shown maximized and active before this returns.
@@ -124,6 +127,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void FileSaveItemClick();
     void SaveBtnClick();
     void FileSaveAsItemClick();
+    void PrintMenuClick();
     void FileExitItemClick();
     void WindowCascadeItemClick();
     void WindowTileItemClick();
@@ -184,4 +188,5 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     QPointer<TCircuitWindow> mergedSheet_;
     QList<QAction*> windowListItems_;
     THelpWindow* helpWindow_ = nullptr;
+    ww::QtPrintPrompt platformPrintDialog_;
 };

@@ -3,10 +3,11 @@
 #include "HelpTest.h"
 #include "MainWindowTest.h"
 #include "PaletteTest.h"
+#include "PrintTest.h"
 #include "QtTestMain.h"
 #include "StorageDialogTest.h"
 
 int main(int argc, char** argv) {
     return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest, StorageDialogTest,
-                      HelpTest>(argc, argv);
+                      HelpTest, PrintTest>(argc, argv);
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+class PrintTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void pdfPageShowsTheSheetFromItsOrigin();
+    void cancelPrintsNothing();
+    void printerThatCannotStartIsReported();
+    void platformDialogOffersNoPageRange();
+};
