@@ -1,0 +1,185 @@
+// Ticks per second of a running sheet at speed 1000 (a 1 ms timer), through the real runner
+// thread, the queued hand-over to the event loop, the tick and the drawing onto the sheet's
+// surface. Also how long a queued call waits meanwhile, which is what mouse and menu events wait
+// for. Run by hand (offscreen unless a display is named):
+//   build/bench/ww_gui_tick_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QTimer>
+#include <algorithm>
+
+#include "elements/ClockGate.h"
+#include "elements/NotGate.h"
+#include "elements/OutputGate.h"
+#include "model/CirObj.h"
+#include "platform/Prompts.h"
+#include "sheet/CirForm.h"
+
+namespace {
+
+class BenchHost : public SheetHost {
+  public:
+    ww::Prompts& UserPrompts() override { return prompts_; }
+    void SetStatusText(const QString&) override {}
+    void SetRunControls(const RunControlState&) override {}
+    void ShowStorageEditor(LRAMChip&) override {}
+    void ShowStorageEditor(LPROMChip&) override {}
+    int SelectedElementKind() const override { return 0; }
+    void SetSelectedElementKind(int) override {}
+    bool WireButtonDown() const override { return false; }
+    void ReleaseLogicButtons() override {}
+    void ReleaseElementButtons() override {}
+    void CancelPlacement() override {}
+    int GetCircuitSpeed() const override { return 1000; }
+
+  private:
+    ww::QtPrompts prompts_;
+};
+
+// One clock driving 20 chains of 500 NOT gates, each ending in a lamp, laid out over the whole
+// sheet: 10,000 gates that all change on every tick.
+void BuildNotChains(TCircuitWindow& sheet) {
+    LCircuit& c = *sheet.Circuit;
+    int slot = 0;
+    const auto put = [&slot](LGate* g) {
+        g->Place(10 + (slot % 90) * 27, 10 + (slot / 90) * 20, false);
+        ++slot;
+        return g;
+    };
+    LClockGate* clock = c.NewClock();
+    put(clock);
+    for (int chain = 0; chain < 20; ++chain) {
+        LConnection* prev = clock->Output(0);
+        for (int i = 0; i < 500; ++i) {
+            LNotGate* n = c.NewNotGate();
+            put(n);
+            c.NewWire(prev, n->Input(0));
+            prev = n->Output(0);
+        }
+        LOutputGate* lamp = c.NewOutputGate();
+        put(lamp);
+        c.NewWire(prev, lamp->Input(0));
+    }
+}
+
+// The program's own event loop, which sleeps while nothing is due.
+void Spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void OpenCounter(TCircuitWindow& sheet) {
+    sheet.OpenCircuit(QStringLiteral(WW_EXAMPLES_DIR "/counter4.cir"));
+}
+
+void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool values) {
+    BenchHost host;
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    auto* sheet = new TCircuitWindow(host);
+    area.addSubWindow(sheet);
+    sheet->showMaximized();
+    build(*sheet);
+    sheet->SetDebug(values);
+    sheet->SetSpeed(1000);
+    sheet->ToggleRun();
+
+    // Every 10 ms a queued call notes how long it waited behind the ticks.
+    double waitSum = 0;
+    double waitMax = 0;
+    int waits = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, &area, [&] {
+        QElapsedTimer posted;
+        posted.start();
+        QMetaObject::invokeMethod(
+            &area,
+            [&, posted] {
+                const double ms = static_cast<double>(posted.nsecsElapsed()) / 1e6;
+                waitSum += ms;
+                waitMax = std::max(waitMax, ms);
+                ++waits;
+            },
+            Qt::QueuedConnection);
+    });
+    probe.start();
+
+    Spin(200);
+    const std::uint64_t before = sheet->TicksRun();
+    waitSum = waitMax = 0;
+    waits = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (auto _ : state) {
+        Spin(1000);
+    }
+    const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    const double ticks = static_cast<double>(sheet->TicksRun() - before);
+    sheet->ToggleRun();
+    state.counters["ticks/s"] = ticks / seconds;
+    state.counters["queued_wait_ms_mean"] = waits > 0 ? waitSum / waits : 0;
+    state.counters["queued_wait_ms_max"] = waitMax;
+}
+
+// The ceiling: how often a bare 1 ms precise timer fires in the same event loop.
+void BM_TimerAlone(benchmark::State& state) {
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    std::uint64_t timeouts = 0;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&timeouts] { ++timeouts; });
+    timer.start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (auto _ : state) {
+        Spin(1000);
+    }
+    state.counters["timeouts/s"] =
+        static_cast<double>(timeouts) / (static_cast<double>(elapsed.nsecsElapsed()) / 1e9);
+}
+BENCHMARK(BM_TimerAlone)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_CounterExample(benchmark::State& state) {
+    RunSheet(state, &OpenCounter, state.range(0) != 0);
+}
+BENCHMARK(BM_CounterExample)
+    ->ArgName("values")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void BM_TenThousandGates(benchmark::State& state) {
+    RunSheet(state, &BuildNotChains, state.range(0) != 0);
+}
+BENCHMARK(BM_TenThousandGates)
+    ->ArgName("values")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
