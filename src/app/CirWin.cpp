@@ -159,6 +159,10 @@ void TCircuitAnalyzer::BuildMenus() {
     Connect(FileSaveAsItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveAsItemClick);
     Connect(PrintMenu, &QAction::triggered, &TCircuitAnalyzer::PrintMenuClick);
     Connect(FileExitItem, &QAction::triggered, &TCircuitAnalyzer::FileExitItemClick);
+    Connect(UndoMenu, &QAction::triggered, &TCircuitAnalyzer::UndoMenuClick);
+    Connect(DeleteSelectionMenu, &QAction::triggered, &TCircuitAnalyzer::DeleteSelectionMenuClick);
+    Connect(ClearCircuitMenu, &QAction::triggered, &TCircuitAnalyzer::ClearCircuitMenuClick);
+    Connect(SelectAllMenu, &QAction::triggered, &TCircuitAnalyzer::SelectAllMenuClick);
     Connect(WindowCascadeItem, &QAction::triggered, &TCircuitAnalyzer::WindowCascadeItemClick);
     Connect(WindowTileItem, &QAction::triggered, &TCircuitAnalyzer::WindowTileItemClick);
     Connect(WindowArrangeItem, &QAction::triggered, &TCircuitAnalyzer::WindowArrangeItemClick);
@@ -563,6 +567,30 @@ void TCircuitAnalyzer::PrintMenuClick() {
 
 void TCircuitAnalyzer::FileExitItemClick() {
     close();
+}
+
+void TCircuitAnalyzer::UndoMenuClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->UndoAdd();
+    }
+}
+
+void TCircuitAnalyzer::DeleteSelectionMenuClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->DeleteSelection();
+    }
+}
+
+void TCircuitAnalyzer::ClearCircuitMenuClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->ClearCircuit();
+    }
+}
+
+void TCircuitAnalyzer::SelectAllMenuClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->SelectAll();
+    }
 }
 
 void TCircuitAnalyzer::WindowCascadeItemClick() {

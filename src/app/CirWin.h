@@ -129,6 +129,11 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void FileSaveAsItemClick();
     void PrintMenuClick();
     void FileExitItemClick();
+    // The Edit items act on the active sheet; without one they do nothing.
+    void UndoMenuClick();
+    void DeleteSelectionMenuClick();
+    void ClearCircuitMenuClick();
+    void SelectAllMenuClick();
     void WindowCascadeItemClick();
     void WindowTileItemClick();
     void WindowArrangeItemClick();

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -76,6 +78,9 @@ class SheetView : public QAbstractScrollArea {
             bar->setTracking(true);
         }
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        // The palette and the wiring hover follow the pointer also with no button down.
+        viewport()->setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
         UpdateRanges();
     }
 
@@ -96,7 +101,36 @@ class SheetView : public QAbstractScrollArea {
 
     void scrollContentsBy(int, int) override { sheet_.FormPaint(); }
 
+    void mousePressEvent(QMouseEvent* event) override {
+        const Qt::MouseButton button = event->button();
+        if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) {
+            return;
+        }
+        const QPoint at = event->position().toPoint();
+        Handle([&] { sheet_.FormMouseDown(button, at.x(), at.y()); });
+    }
+    // The second click of a double click is a click like the first.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        Handle([&] { sheet_.FormMouseMove(at.x(), at.y()); });
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        Handle([&] { sheet_.FormMouseUp(event->button()); });
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (const QString text = event->text(); !text.isEmpty()) {
+            Handle([&] { sheet_.FormKeyPress(text.at(0).unicode()); });
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+
   private:
+    template <class Handler>
+    void Handle(Handler&& handler) {
+        ww::RunCommand(sheet_.host_.UserPrompts(), &sheet_, std::forward<Handler>(handler));
+    }
+
     // The sheet is 2500 pixels each way, so a bar goes up to 2500 less what the window shows.
     void UpdateRanges() {
         const QSize shown = viewport()->size();
@@ -125,6 +159,7 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     BuildMenus();
     UpdateRunControls(false);
     SetUpRunControl();
+    SetUpEditing();
 }
 
 void TCircuitWindow::BuildMenus() {
@@ -213,6 +248,7 @@ void TCircuitWindow::FormPaint() {
     RasterCanvas& canvas = SheetCanvas();
     canvas.Fill(rgb::White);
     Circuit->DrawAll(canvas, OffX(), OffY(), DebugMode);
+    DrawEditingMarks(canvas);
 }
 
 void TCircuitWindow::Invalidate() {
@@ -232,8 +268,11 @@ void TCircuitWindow::Invalidate() {
 void TCircuitWindow::SaveCircuit(QString name) {
     name = ww::CircuitFileName(name);
     FileName = name;
+    // The file holds only what is on the sheet.
+    const int waiting = PutPlacementAside();
     Circuit->SaveToFile(LocalName(name));
     Modified = false;
+    StartPlacing(waiting);
 }
 
 void TCircuitWindow::OpenCircuit(QString name) {
@@ -265,6 +304,7 @@ void TCircuitWindow::UpdateRunControls(bool closing) {
 }
 
 void TCircuitWindow::AbandonPlacement() {
+    GiveUpDrag();
     if (EditState == esPlacingElement && PendingElement != nullptr) {
         Circuit->RemoveGate(PendingElement);
     } else if (EditState == esPlacingJunction && PendingJunction != nullptr) {

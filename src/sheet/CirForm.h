@@ -19,6 +19,7 @@ class QAction;
 class QTimer;
 class LRAMChip;
 class LPROMChip;
+class LSwitchGate;
 class SheetView;
 
 enum TEditState : std::int32_t {
@@ -54,6 +55,8 @@ QString CaptionFromFileName(const QString& name);
 // null.
 class TCircuitWindow : public QMdiSubWindow {
     Q_OBJECT
+    // The view hands its pointer and key events to the handlers here.
+    friend class SheetView;
 
   public:
     static constexpr int kSheetSize = 2500;
@@ -142,6 +145,39 @@ class TCircuitWindow : public QMdiSubWindow {
     // Ticks the runner has had carried out here.
     std::uint64_t TicksRun() const { return ticksRun_; }
 
+    // Placement of a kind code 1 to 39; a code outside starts nothing.
+    void StartPlacing(int kind);
+    void BeginPlacement(int kind);
+    // Every Logic and Elements item: one element of its kind, the palette released.
+    void KindMenuClick(int kind);
+    // At most the last 100 additions are kept.
+    void RecordAdded(LElement* item);
+    void UndoAdd();
+    void SelectAll();
+    void DeleteSelection();
+    void ClearCircuit();
+    // Pointer positions in client coordinates; right and middle presses count alike.
+    void FormMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseMove(int x, int y);
+    void FormMouseUp(Qt::MouseButton button);
+    // Only Esc (27) does anything.
+    void FormKeyPress(int key);
+
+    // The element pop-up menu; its items only note the choice.
+    QMenu* PopupMenuElement = nullptr;
+    QAction* FlipSwitchItem = nullptr;
+    QAction* Bar1 = nullptr;
+    QAction* AddLabelItem = nullptr;
+    QAction* EditLabelItem = nullptr;
+    QAction* RemoveLabelItem = nullptr;
+    QAction* Bar2 = nullptr;
+    QAction* EditStorageItem = nullptr;
+    void FlipSwitchClick();
+    void AddLabelClick();
+    void EditLabelClick();
+    void RemoveLabelClick();
+    void EditStorageClick();
+
     void FormActivate();
     // The whole sheet again: white, then every item at the current scroll offsets.
     void FormPaint();
@@ -169,6 +205,40 @@ class TCircuitWindow : public QMdiSubWindow {
     void RunnerTick();
     // A closing sheet stops its circuit first, so that no tick reaches it afterwards.
     void StopOnClose();
+
+    // Editing (CirFormEdit.cpp).
+    void SetUpEditing();
+    // The circuit tells the sheet of each item it removes.
+    void WatchRemovals();
+    void ForgetItem(const LElement* item);
+    void PaletteStep();
+    void DropPending(int sx, int sy);
+    // Gives up a waiting item and the wire being drawn before a save; the kind to start
+    // placing again afterwards, or 0.
+    int PutPlacementAside();
+    void GoIdle();
+    void StartMovingJunction(LConnection* junction);
+    void DropMovedJunction();
+    void StartMovingElement(LGate* gate);
+    void DropMovedElement();
+    void SelectBand();
+    void MarkSelected(RasterCanvas& canvas, LElement* item);
+    // Ends a move or a band with nothing changed, or drops the wire being drawn.
+    void GiveUpDrag();
+    // The ghosts of a selection or a drag, after a repaint drew the circuit under them.
+    void DrawEditingMarks(RasterCanvas& canvas);
+    void StartWire(int sx, int sy);
+    void DragWire(int sx, int sy);
+    void Bend(int sx, int sy);
+    void RemoveRubberWire();
+    void FinishWire();
+    void DropRubberWire();
+    void SetCrossPointer(bool cross);
+    bool IsSelected(const LElement* item) const;
+    Rect BandRect() const;
+    void OpenPopupMenu(int x, int y, int sx, int sy);
+    void FlipSwitch(LSwitchGate* sw);
+    void EditElementLabel(LGate* element, bool current);
 
     SheetHost& host_;
     SheetView* view_ = nullptr;

@@ -1,7 +1,9 @@
+#include "EditingExerciser.h"
+#include "EditingTest.h"
 #include "QtTestMain.h"
 #include "RunControlTest.h"
 #include "SheetTest.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests<SheetTest, RunControlTest>(argc, argv);
+    return RunQtTests<SheetTest, RunControlTest, EditingTest, EditingExerciser>(argc, argv);
 }
