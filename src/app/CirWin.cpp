@@ -191,7 +191,7 @@ void TCircuitAnalyzer::BuildToolBar() {
         auto* b = new QToolButton;
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
-        b->setIcon(QIcon(QPixmap::fromImage(ww::icons::ToolbarImage(picture))));
+        b->setIcon(ww::icons::PixelIcon(ww::icons::ToolbarImage(picture)));
         b->setAutoRaise(true);
         b->setFixedSize(23, 22);
         ToolBarMain->addWidget(b);

@@ -1,7 +1,6 @@
 #include "Palette.h"
 
 #include <QCoreApplication>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -14,6 +13,7 @@
 #include "model/Gate.h"
 #include "model/Picture.h"
 #include "model/RasterCanvas.h"
+#include "platform/Icons.h"
 
 namespace ww {
 
@@ -125,7 +125,7 @@ Palette::Palette(QTabWidget& pages, QWidget& logicPage, QScrollArea& logicBox,
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(place.X, place.Y, place.Width, place.Height);
         const QImage image = ButtonImage(place.Code);
-        button->setIcon(QIcon(QPixmap::fromImage(image)));
+        button->setIcon(icons::PixelIcon(image));
         button->setIconSize(image.size());
         extent = extent.expandedTo(QSize(place.X + place.Width, place.Y + place.Height));
         buttons_[Index(place.Code)] = button;

@@ -6,6 +6,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ww::kApplicationTitle));
+    // Ties the windows to the installed desktop entry, so docks and task bars show its icon.
+    QApplication::setDesktopFileName(QStringLiteral("wirewright"));
 
     ww::QtPrompts prompts;
     TCircuitAnalyzer::Options options;

@@ -1,9 +1,14 @@
 #include "Icons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QStyle>
+#include <QStyleOption>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "model/Assert.h"
 #include "model/Picture.h"
@@ -170,6 +175,44 @@ QImage DebugImage() {
     return image;
 }
 
+class PixelIconEngine final : public QIconEngine {
+  public:
+    explicit PixelIconEngine(QImage image) : image_(std::move(image)) {}
+
+    QIconEngine* clone() const override { return new PixelIconEngine(image_); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return image_.size().scaled(size, Qt::KeepAspectRatio);
+    }
+
+    // A high-density screen asks for the size in its own pixels.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap pixmap =
+            QPixmap::fromImage(image_.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation));
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+        shown.setDevicePixelRatio(ratio);
+        const QSize logical = shown.deviceIndependentSize().toSize();
+        const QRect target(rect.topLeft() + QPoint((rect.width() - logical.width()) / 2,
+                                                   (rect.height() - logical.height()) / 2),
+                           logical);
+        painter->drawPixmap(target, shown);
+    }
+
+  private:
+    QImage image_;
+};
+
 }  // namespace
 
 QImage ProgramImage(int size) {
@@ -248,6 +291,10 @@ QImage PictureImage(const Picture& picture) {
         }
     }
     return image;
+}
+
+QIcon PixelIcon(const QImage& image) {
+    return QIcon(new PixelIconEngine(image));
 }
 
 }  // namespace ww::icons

@@ -27,4 +27,8 @@ QImage ToolbarImage(int index);
 // An element picture as stored: a light figure on black.
 QImage PictureImage(const Picture& picture);
 
+// A pixel picture as an icon that a screen of any scale enlarges pixel for pixel, never smoothed,
+// so it stays as sharp as the picture itself. Disabled and active looks come from the style.
+QIcon PixelIcon(const QImage& image);
+
 }  // namespace ww::icons

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class IconsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void pixelIconEnlargesPixelForPixel_data();
+    void pixelIconEnlargesPixelForPixel();
+    void pixelIconBetweenWholeScalesMixesNoColours();
+    void disabledPixelIconTakesTheStylesLook();
+    void programIconAtEverySize();
+};

@@ -1,0 +1,6 @@
+#include "IconsTest.h"
+#include "QtTestMain.h"
+
+int main(int argc, char** argv) {
+    return RunQtTests<IconsTest>(argc, argv);
+}
