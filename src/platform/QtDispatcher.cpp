@@ -1,13 +1,28 @@
 #include "QtDispatcher.h"
 
 #include <QMetaObject>
-#include <QObject>
 
 namespace ww {
 
 void QtDispatcher::Post(std::function<void()> call) {
-    // Queued even from the object's own thread: the caller never runs the call itself.
-    QMetaObject::invokeMethod(&context_, std::move(call), Qt::QueuedConnection);
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        calls_.push_back(std::move(call));
+    }
+    // Posted by name, the event is made inside Qt: the posting thread touches no object that the
+    // user-interface thread reads except the queue above, guarded by our own lock.
+    QMetaObject::invokeMethod(this, "Drain", Qt::QueuedConnection);
+}
+
+void QtDispatcher::Drain() {
+    std::deque<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        due.swap(calls_);
+    }
+    for (std::function<void()>& call : due) {
+        call();
+    }
 }
 
 }  // namespace ww

@@ -1,23 +1,31 @@
 #pragma once
 
+#include <QObject>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 #include "model/Exec.h"
 
-class QObject;
-
 namespace ww {
 
-// Hands a runner's calls to the thread of a Qt object through its event loop. Calls still queued
-// when the object is destroyed are dropped. The object must outlive every runner posting here.
-class QtDispatcher : public UiDispatcher {
+// Hands a runner's calls to the user-interface thread: Post queues the call and asks the event
+// loop for a Drain there. Calls still queued when the dispatcher is destroyed are dropped. It
+// must outlive every runner posting through it.
+class QtDispatcher : public QObject, public UiDispatcher {
+    Q_OBJECT
+
   public:
-    explicit QtDispatcher(QObject& context) : context_(context) {}
+    explicit QtDispatcher(QObject* parent = nullptr) : QObject(parent) {}
 
     void Post(std::function<void()> call) override;
 
+    // Runs the calls queued so far, oldest first.
+    Q_INVOKABLE void Drain();
+
   private:
-    QObject& context_;
+    std::mutex m_;
+    std::deque<std::function<void()>> calls_;
 };
 
 }  // namespace ww

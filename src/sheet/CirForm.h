@@ -244,6 +244,6 @@ class TCircuitWindow : public QMdiSubWindow {
     SheetView* view_ = nullptr;
     std::vector<QAction*> kindItems_;
     bool repaintQueued_ = false;
-    ww::QtDispatcher runnerDispatcher_{*this};
+    ww::QtDispatcher runnerDispatcher_;
     std::uint64_t ticksRun_ = 0;
 };
