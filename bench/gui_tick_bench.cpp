@@ -15,6 +15,7 @@
 #include "elements/ClockGate.h"
 #include "elements/NotGate.h"
 #include "elements/OutputGate.h"
+#include "elements/SwitchGate.h"
 #include "model/CirObj.h"
 #include "platform/Prompts.h"
 #include "sheet/CirForm.h"
@@ -73,8 +74,15 @@ void Spin(int ms) {
     loop.exec();
 }
 
+// The example counter with its reset switch turned off, so that it counts.
 void OpenCounter(TCircuitWindow& sheet) {
     sheet.OpenCircuit(QStringLiteral(WW_EXAMPLES_DIR "/counter4.cir"));
+    for (LGate* g : sheet.Circuit->Gates()) {
+        if (auto* sw = dynamic_cast<LSwitchGate*>(g); sw != nullptr && sw->State == 0) {
+            sw->Flip();
+        }
+    }
+    sheet.Circuit->PropagateFromSwitches();
 }
 
 void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool values) {
