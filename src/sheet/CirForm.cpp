@@ -247,8 +247,7 @@ void TCircuitWindow::ShowStatus() {
 void TCircuitWindow::FormPaint() {
     RasterCanvas& canvas = SheetCanvas();
     canvas.Fill(rgb::White);
-    Circuit->DrawAll(canvas, OffX(), OffY(), DebugMode);
-    DrawEditingMarks(canvas);
+    DrawUnderEdit(canvas);
 }
 
 void TCircuitWindow::Invalidate() {

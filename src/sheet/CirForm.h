@@ -225,8 +225,13 @@ class TCircuitWindow : public QMdiSubWindow {
     void MarkSelected(RasterCanvas& canvas, LElement* item);
     // Ends a move or a band with nothing changed, or drops the wire being drawn.
     void GiveUpDrag();
-    // The ghosts of a selection or a drag, after a repaint drew the circuit under them.
-    void DrawEditingMarks(RasterCanvas& canvas);
+    // The circuit, then the ghosts of a selection or a drag over it, as the inverted drawing
+    // steps would have left the sheet.
+    void DrawUnderEdit(RasterCanvas& canvas);
+    // A running circuit's ticks draw over a drag's ghosts: the sheet is drawn afresh first.
+    void CatchUpWithTicks();
+    void ShowTip();
+    void ParkTip();
     void StartWire(int sx, int sy);
     void DragWire(int sx, int sy);
     void Bend(int sx, int sy);
@@ -246,4 +251,9 @@ class TCircuitWindow : public QMdiSubWindow {
     bool repaintQueued_ = false;
     ww::QtDispatcher runnerDispatcher_;
     std::uint64_t ticksRun_ = 0;
+    // Ticks run when a drag last drew.
+    std::uint64_t ticksDrawn_ = 0;
+    // Where the loose end of the wire being drawn is, in sheet coordinates.
+    int tipX_ = 0;
+    int tipY_ = 0;
 };

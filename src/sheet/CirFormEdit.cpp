@@ -282,6 +282,10 @@ void TCircuitWindow::FormMouseDown(Qt::MouseButton button, int x, int y) {
         OpenPopupMenu(x, y, sx, sy);
         return;
     }
+    if (!IsDrag(EditState) && RubberWire == nullptr) {
+        // Whatever ticks drew so far lies under the drag that may start now.
+        ticksDrawn_ = ticksRun_;
+    }
     switch (EditState) {
         case esIdle:
             if (Running) {
@@ -315,6 +319,9 @@ void TCircuitWindow::FormMouseMove(int x, int y) {
     PaletteStep();
     const int sx = x + OffX();
     const int sy = y + OffY();
+    if (IsDrag(EditState) || RubberWire != nullptr) {
+        CatchUpWithTicks();
+    }
     RasterCanvas& canvas = SheetCanvas();
     switch (EditState) {
         case esWiring:
@@ -352,6 +359,9 @@ void TCircuitWindow::FormMouseMove(int x, int y) {
 void TCircuitWindow::FormMouseUp(Qt::MouseButton button) {
     if (button != Qt::LeftButton) {
         return;
+    }
+    if (IsDrag(EditState) || RubberWire != nullptr) {
+        CatchUpWithTicks();
     }
     switch (EditState) {
         case esWiring:
@@ -409,8 +419,6 @@ void TCircuitWindow::DropMovedJunction() {
         junction->EraseWires(canvas, OffX(), OffY(), false);
         junction->SetPosition(cx, cy);
         Circuit->DrawAll(canvas, OffX(), OffY(), DebugMode);
-        // A repaint during the drag drew the junction where it was then.
-        Invalidate();
     }
     DragJunction = nullptr;
     EditState = esIdle;
@@ -465,6 +473,9 @@ void TCircuitWindow::MarkSelected(RasterCanvas& canvas, LElement* item) {
 }
 
 void TCircuitWindow::GiveUpDrag() {
+    if (IsDrag(EditState) || RubberWire != nullptr) {
+        CatchUpWithTicks();
+    }
     RasterCanvas& canvas = SheetCanvas();
     switch (EditState) {
         case esMovingJunction:
@@ -499,29 +510,69 @@ void TCircuitWindow::GiveUpDrag() {
     }
 }
 
-void TCircuitWindow::DrawEditingMarks(RasterCanvas& canvas) {
+void TCircuitWindow::DrawUnderEdit(RasterCanvas& canvas) {
+    const int offX = OffX();
+    const int offY = OffY();
+    // As the inverted steps left the sheet: a moving item's picture where its drag began, the
+    // wire being drawn only as its ghost.
+    LGate* gate = EditState == esMovingElement ? HitElement : nullptr;
+    LConnection* junction = EditState == esMovingJunction ? DragJunction : nullptr;
+    LElement* moving = gate != nullptr ? static_cast<LElement*>(gate) : junction;
+    const int x = moving != nullptr ? moving->X : 0;
+    const int y = moving != nullptr ? moving->Y : 0;
+    const auto putAt = [gate, junction](int px, int py) {
+        if (gate != nullptr) {
+            gate->Place(px, py, false);
+        } else if (junction != nullptr) {
+            junction->SetPosition(px, py);
+        }
+    };
+    if (moving != nullptr) {
+        putAt(moving->DragX - offX, moving->DragY - offY);
+    }
+    Circuit->DrawAll(canvas, offX, offY, DebugMode);
+    putAt(x, y);
+
     if (Selection) {
         for (LElement* item : *Selection) {
             MarkSelected(canvas, item);
         }
     }
-    const int offX = OffX();
-    const int offY = OffY();
-    if (EditState == esMovingJunction && DragJunction != nullptr) {
-        DragJunction->DrawDot(canvas, offX, offY, true);
-        DragJunction->DrawWires(canvas, offX, offY, true, DebugMode);
-    } else if (EditState == esMovingElement && HitElement != nullptr) {
-        HitElement->Draw(canvas, offX, offY, true);
-        HitElement->DrawWires(canvas, offX, offY, true, DebugMode);
+    if (junction != nullptr) {
+        junction->DrawDot(canvas, offX, offY, true);
+        junction->DrawWires(canvas, offX, offY, true, DebugMode);
+    } else if (gate != nullptr) {
+        gate->Draw(canvas, offX, offY, true);
+        gate->DrawWires(canvas, offX, offY, true, DebugMode);
     } else if (EditState == esSelectingArea) {
         canvas.DrawFocusRect(BandRect());
     } else if (RubberWire != nullptr) {
-        RubberWire->Erase(canvas, offX, offY, false);
+        ShowTip();
         RubberWire->Draw(canvas, offX, offY, true, DebugMode);
+        ParkTip();
+    }
+}
+
+void TCircuitWindow::CatchUpWithTicks() {
+    if (ticksRun_ != ticksDrawn_) {
+        FormPaint();
+        ticksDrawn_ = ticksRun_;
     }
 }
 
 // ---- Wiring ---------------------------------------------------------------------------------
+
+// The loose end stays on the wire's start except while its ghost is drawn, so that a tick that
+// draws the whole circuit draws nothing of the wire being drawn.
+void TCircuitWindow::ShowTip() {
+    WireEnd->SetPosition(tipX_, tipY_);
+}
+
+void TCircuitWindow::ParkTip() {
+    if (WireStart != nullptr) {
+        WireEnd->SetPosition(WireStart->X, WireStart->Y);
+    }
+}
 
 void TCircuitWindow::StartWire(int sx, int sy) {
     if (HoverConnection == nullptr) {
@@ -529,9 +580,12 @@ void TCircuitWindow::StartWire(int sx, int sy) {
     }
     WireStart = HoverConnection;
     WireEnd = Circuit->NewConnection();
-    WireEnd->SetPosition(sx, sy);
+    tipX_ = sx;
+    tipY_ = sy;
+    ShowTip();
     RubberWire = Circuit->NewWire(WireStart, WireEnd);
     RubberWire->Draw(SheetCanvas(), OffX(), OffY(), true, DebugMode);
+    ParkTip();
     SetCrossPointer(false);
     OverConnection = false;
     Modified = true;
@@ -543,26 +597,36 @@ void TCircuitWindow::DragWire(int sx, int sy) {
     SetCrossPointer(OverConnection);
     if (RubberWire != nullptr) {
         RasterCanvas& canvas = SheetCanvas();
+        ShowTip();
         RubberWire->Erase(canvas, OffX(), OffY(), true);
-        WireEnd->SetPosition(sx, sy);
+        tipX_ = sx;
+        tipY_ = sy;
+        ShowTip();
         RubberWire->Draw(canvas, OffX(), OffY(), true, DebugMode);
+        ParkTip();
     }
 }
 
 void TCircuitWindow::Bend(int sx, int sy) {
+    CatchUpWithTicks();
     RasterCanvas& canvas = SheetCanvas();
+    ShowTip();
     RubberWire->Erase(canvas, OffX(), OffY(), false);
     WireEnd->IsJunction = true;
     WireEnd->DrawDot(canvas, OffX(), OffY(), false);
     RubberWire->Draw(canvas, OffX(), OffY(), false, DebugMode);
     WireStart = WireEnd;
     WireEnd = Circuit->NewConnection();
-    WireEnd->SetPosition(sx, sy);
+    tipX_ = sx;
+    tipY_ = sy;
+    ShowTip();
     RubberWire = Circuit->NewWire(WireStart, WireEnd);
     RubberWire->Draw(canvas, OffX(), OffY(), true, DebugMode);
+    ParkTip();
 }
 
 void TCircuitWindow::RemoveRubberWire() {
+    ShowTip();
     RubberWire->Erase(SheetCanvas(), OffX(), OffY(), false);
     Circuit->RemoveWire(RubberWire);
     Circuit->RemoveConnection(WireEnd);
@@ -587,10 +651,6 @@ void TCircuitWindow::FinishWire() {
         RemoveRubberWire();
         Circuit->DrawAll(canvas, OffX(), OffY(), DebugMode);
     }
-    if (WireStart != nullptr) {
-        // A repaint during the drag drew the rubber wire as a line of the circuit.
-        Invalidate();
-    }
     RubberWire = nullptr;
     HoverConnection = nullptr;
     WireStart = nullptr;
@@ -602,9 +662,9 @@ void TCircuitWindow::FinishWire() {
 
 void TCircuitWindow::DropRubberWire() {
     if (RubberWire != nullptr) {
+        ShowTip();
         RubberWire->Erase(SheetCanvas(), OffX(), OffY(), true);
         Circuit->RemoveWire(RubberWire);
-        Invalidate();
     }
     if (WireEnd != nullptr) {
         Circuit->RemoveConnection(WireEnd);

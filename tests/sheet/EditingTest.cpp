@@ -866,6 +866,80 @@ void EditingTest::runningIgnoresOnlyIdlePresses() {
     f.Sheet->Running = false;
 }
 
+void EditingTest::repaintDuringDragShowsTheSame_data() {
+    QTest::addColumn<QString>("drag");
+    QTest::newRow("wire after a bend") << "wire";
+    QTest::newRow("element") << "element";
+    QTest::newRow("junction") << "junction";
+    QTest::newRow("band") << "band";
+}
+
+void EditingTest::repaintDuringDragShowsTheSame() {
+    QFETCH(QString, drag);
+    EditingSheet f;
+    LGate* s = f.Drop(1, QPoint(100, 100));
+    LGate* lamp = f.Drop(22, QPoint(300, 250));
+    f.Wire(At(s->Output(0), *f.Sheet), At(lamp->Input(0), *f.Sheet), {QPoint(200, 100)});
+    f.Sheet->DebugMode = true;
+    QPoint from = QPoint(20, 300);
+    if (drag == QLatin1String("wire")) {
+        f.Sheet->KindMenuItem(kWireKind)->trigger();
+        from = At(lamp->Input(0), *f.Sheet);
+    } else if (drag == QLatin1String("element")) {
+        from = Centre(s, *f.Sheet);
+    } else if (drag == QLatin1String("junction")) {
+        from = QPoint(200, 100);
+    }
+    f.Move(from + QPoint(1, 0));
+    f.Move(from);
+    f.Press(from);
+    f.Move(QPoint(150, 180));
+    if (drag == QLatin1String("wire")) {
+        f.Press(QPoint(150, 180), Qt::RightButton);
+        f.Release(QPoint(150, 180), Qt::RightButton);
+    }
+    f.Move(QPoint(160, 200));
+
+    // A repaint in the middle draws exactly what the inverted steps left.
+    const QImage before = f.Sheet->Surface().Image().copy();
+    f.Sheet->FormPaint();
+    QCOMPARE(f.Sheet->Surface().Image(), before);
+    f.Move(QPoint(170, 230));
+    f.Release(QPoint(170, 230));
+    QCOMPARE(Check(*f.Sheet), QString());
+    QCOMPARE(f.Settled(), f.Expected());
+}
+
+void EditingTest::ticksDuringDragLeaveNoTrail() {
+    EditingSheet f;
+    LGate* clock = f.Drop(2, QPoint(100, 100));
+    f.Drop(22, QPoint(300, 100));
+    f.Sheet->SetDebug(true);
+    f.Sheet->ToggleRun();
+    f.Sheet->KindMenuItem(kWireKind)->trigger();
+    const QPoint out = At(clock->Output(0), *f.Sheet);
+    f.Move(out + QPoint(1, 0));
+    f.Move(out);
+    f.Press(out);
+    f.Move(QPoint(200, 250));
+
+    // Each tick draws the whole circuit; the wire being drawn stays a ghost.
+    const std::uint64_t ticks = f.Sheet->TicksRun();
+    QTRY_VERIFY(f.Sheet->TicksRun() > ticks + 2);
+    const QImage ticked = f.Sheet->Surface().Image().copy();
+    f.Sheet->FormPaint();
+    QCOMPARE(ticked, f.Sheet->Surface().Image());
+    QTRY_VERIFY(f.Sheet->TicksRun() > ticks + 4);
+    f.Move(QPoint(220, 260));
+    QVERIFY(f.Sheet->RubberWire != nullptr);
+    const QImage after = f.Sheet->Surface().Image().copy();
+    f.Sheet->FormPaint();
+    QCOMPARE(after, f.Sheet->Surface().Image());
+    f.Release(QPoint(220, 260));
+    f.Sheet->ToggleRun();
+    QCOMPARE(Check(*f.Sheet), QString());
+}
+
 // ---- Pop-up menu and labels -----------------------------------------------------------------
 
 void EditingTest::popupOffersItemsOfElementHit_data() {

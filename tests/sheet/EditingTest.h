@@ -37,6 +37,9 @@ class EditingTest : public QObject {
     void editCommandsDuringDrags_data();
     void editCommandsDuringDrags();
     void runningIgnoresOnlyIdlePresses();
+    void repaintDuringDragShowsTheSame_data();
+    void repaintDuringDragShowsTheSame();
+    void ticksDuringDragLeaveNoTrail();
 
     void popupOffersItemsOfElementHit_data();
     void popupOffersItemsOfElementHit();
