@@ -1,4 +1,5 @@
 #include "DialogsTest.h"
+#include "EditingAppTest.h"
 #include "FileCommandsTest.h"
 #include "HelpTest.h"
 #include "MainWindowTest.h"
@@ -9,5 +10,5 @@
 
 int main(int argc, char** argv) {
     return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest, StorageDialogTest,
-                      HelpTest, PrintTest>(argc, argv);
+                      HelpTest, PrintTest, EditingAppTest>(argc, argv);
 }

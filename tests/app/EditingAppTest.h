@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// Editing through the main window: its Edit items and its palette, on real sheets.
+class EditingAppTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void editItemsActOnTheActiveSheetOnly();
+    void editItemsWithoutSheetDoNothing();
+    void paletteButtonPlacesUntilReleased();
+    void paletteWireButtonWiresAgainAndAgain();
+    void menuChoiceReleasesThePalette();
+};
