@@ -128,6 +128,8 @@ void RunControlTest::timerIntervalFollowsSpeed_data() {
     QTest::newRow("slowest") << 1 << 1000;
     QTest::newRow("middle") << 500 << 501;
     QTest::newRow("fastest") << 1000 << 1;
+    QTest::newRow("below the bar: slowest") << 0 << 1000;
+    QTest::newRow("above the bar: fastest, never 0 ms") << 1001 << 1;
 }
 
 void RunControlTest::timerIntervalFollowsSpeed() {
