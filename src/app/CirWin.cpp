@@ -464,12 +464,15 @@ void TCircuitAnalyzer::MergeMenus(TCircuitWindow* sheet) {
 void TCircuitAnalyzer::FillWindowMenu() {
     qDeleteAll(windowListItems_);
     windowListItems_.clear();
+    delete windowListGroup_;  // the list is made anew each time; so is its group
+    windowListGroup_ = nullptr;
     const QList<TCircuitWindow*> sheets = Sheets();
     if (sheets.isEmpty()) {
         return;
     }
     windowListItems_.append(Window1->addSeparator());
     auto* group = new QActionGroup(Window1);
+    windowListGroup_ = group;
     for (int i = 0; i < sheets.size(); ++i) {
         TCircuitWindow* sheet = sheets.at(i);
         const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QString();

@@ -24,6 +24,7 @@ class QToolButton;
 class TCircuitWindow;
 class TFormSplashScreen;
 class THelpWindow;
+class QActionGroup;
 class TPROMDialog;
 class TRAMDialog;
 
@@ -192,6 +193,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     bool activatedBefore_ = false;
     QPointer<TCircuitWindow> mergedSheet_;
     QList<QAction*> windowListItems_;
+    QActionGroup* windowListGroup_ = nullptr;
     THelpWindow* helpWindow_ = nullptr;
     ww::QtPrintPrompt platformPrintDialog_;
 };
