@@ -286,6 +286,11 @@ void TCircuitWindow::FormMouseDown(Qt::MouseButton button, int x, int y) {
         // Whatever ticks drew so far lies under the drag that may start now.
         ticksDrawn_ = ticksRun_;
     }
+    // With the palette's Wire button down, a press where the last wire ended starts the next
+    // one, though the pointer has not moved since; otherwise it would drag what lies there.
+    if (EditState == esIdle && host_.SelectedElementKind() == kWireKind) {
+        FormMouseMove(x, y);
+    }
     switch (EditState) {
         case esIdle:
             if (Running) {

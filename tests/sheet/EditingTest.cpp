@@ -634,6 +634,13 @@ void EditingTest::paletteWireRepeats() {
     f.Drag(out, in);
     QCOMPARE(f.Circuit().Wires().size(), std::size_t{1});
     QCOMPARE(f.Host.Kind, kWireKind);
+    // Pressed again where that wire ended, with no move between: the next wire starts there.
+    f.Press(in);
+    QVERIFY(f.Sheet->RubberWire != nullptr);
+    f.Move(out);
+    f.Release(out);
+    QCOMPARE(f.Circuit().Wires().size(), std::size_t{2});
+    QCOMPARE(f.Circuit().Wires().back()->First, lamp->Input(0));
     f.Move(QPoint(10, 10));
     QCOMPARE(f.Sheet->EditState, esWiring);
 
@@ -647,9 +654,8 @@ void EditingTest::paletteWireRepeats() {
     f.Release(QPoint(400, 300));
     f.Move(QPoint(410, 300));
     QCOMPARE(f.Sheet->EditState, esWiring);
-    f.Drag(in, out);
-    QCOMPARE(f.Circuit().Wires().size(), std::size_t{2});
-    QCOMPARE(f.Circuit().Wires().back()->First, lamp->Input(0));
+    f.Drag(out, in);
+    QCOMPARE(f.Circuit().Wires().size(), std::size_t{3});
     QCOMPARE(Check(*f.Sheet), QString());
 }
 
