@@ -28,7 +28,6 @@ void TCircuitWindow::SetUpRunControl() {
     CircuitTimer->setTimerType(Qt::PreciseTimer);
     connect(CircuitTimer, &QTimer::timeout, this, &TCircuitWindow::CircuitTimerTimer);
     SetSpeed(host_.GetCircuitSpeed());
-    CircuitTimer->start();
 }
 
 void TCircuitWindow::RunMenuClick() {
@@ -48,7 +47,10 @@ void TCircuitWindow::ToggleRun() {
     UpdateRunControls(false);
     if (Running) {
         Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] { RunnerTick(); });
+        // The timer only ever resumes a runner, so an idle sheet does without its wake-ups.
+        CircuitTimer->start();
     } else if (Runner) {
+        CircuitTimer->stop();
         Runner->Stop();
         Runner.reset();
     }
@@ -80,6 +82,7 @@ void TCircuitWindow::SetDebug(bool on) {
 }
 
 void TCircuitWindow::StopOnClose() {
+    CircuitTimer->stop();
     if (Runner) {
         Runner->Stop();
         Runner.reset();

@@ -141,14 +141,18 @@ void RunControlTest::timerIntervalFollowsSpeed() {
     TCircuitWindow* sheet = f.NewSheet();
     QCOMPARE(sheet->CircuitTimer->interval(), interval);
     QCOMPARE(sheet->CircuitTimer->timerType(), Qt::PreciseTimer);
-    QVERIFY(sheet->CircuitTimer->isActive());
+    QVERIFY(!sheet->CircuitTimer->isActive());  // it runs only while the sheet does
 
     f.Host.Speed = 1000;
     TCircuitWindow* other = f.NewSheet();
     QCOMPARE(other->CircuitTimer->interval(), 1);
     other->SetSpeed(speed);
     QCOMPARE(other->CircuitTimer->interval(), interval);
+    other->ToggleRun();
     QVERIFY(other->CircuitTimer->isActive());
+    QCOMPARE(other->CircuitTimer->interval(), interval);
+    other->ToggleRun();
+    QVERIFY(!other->CircuitTimer->isActive());
 }
 
 void RunControlTest::runAndStopSwitchTheControls() {
