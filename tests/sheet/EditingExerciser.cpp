@@ -20,6 +20,7 @@ int EnvNumber(const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
+// One thing a hand or a command does to the sheet.
 enum class Act {
     Move,
     LeftPress,
@@ -43,89 +44,51 @@ constexpr const char* kActNames[] = {"move",          "left press", "left releas
                                      "right release", "Esc",        "menu kind",    "palette",
                                      "undo",          "select all", "delete",       "clear",
                                      "scroll",        "save",       "run",          "values"};
-// How often each act comes, in the order above.
-constexpr double kWeights[] = {34, 12, 12, 5, 3, 3, 5, 4, 4, 2, 3, 0.4, 2, 1.5, 1, 1};
+
+// Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
+// now and then a single act comes in between, also in the middle of a gesture.
+enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single };
+constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 8};
+// How often each single act comes, in the order of Act.
+constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1};
+
+struct Step {
+    Act What;
+    QPoint At;
+    int Kind = 0;
+};
 
 class Exercise {
   public:
     Exercise(EditingSheet& f, std::uint32_t seed, QString file)
         : f_(f), rng_(seed), file_(std::move(file)) {}
 
+    // What the steps achieved, so that a run shows it did more than poke at an empty sheet.
+    struct Tally {
+        int Drops = 0;
+        int Wires = 0;
+        int Bends = 0;
+        int Moves = 0;
+        int Removals = 0;
+        int Menus = 0;
+    };
+    Tally Done;
+
     // Empty while the sheet is sound, otherwise what broke.
-    std::string Step() {
-        std::discrete_distribution<int> pick(std::begin(kWeights), std::end(kWeights));
-        const auto act = static_cast<Act>(pick(rng_));
-        const QPoint at = Point();
-        Note(QStringLiteral("%1 (%2, %3)")
-                 .arg(QLatin1String(kActNames[int(act)]))
-                 .arg(at.x())
-                 .arg(at.y()));
-        switch (act) {
-            case Act::Move:
-                f_.Move(at);
-                break;
-            case Act::LeftPress:
-                if (!leftHeld_) {
-                    f_.Press(at);
-                    leftHeld_ = true;
-                }
-                break;
-            case Act::LeftRelease:
-                if (leftHeld_) {
-                    f_.Release(at);
-                    leftHeld_ = false;
-                }
-                break;
-            case Act::RightPress:
-                RightPress(at);
-                break;
-            case Act::RightRelease:
-                f_.Release(at, Qt::RightButton);
-                break;
-            case Act::Escape:
-                f_.Key(Qt::Key_Escape);
-                break;
-            case Act::MenuKind:
-                f_.Sheet->KindMenuItem(Kind())->trigger();
-                break;
-            case Act::Palette:
-                f_.Host.Palette(Chance(0.3) ? 0 : Kind());
-                break;
-            case Act::Undo:
-                f_.Sheet->UndoAdd();
-                break;
-            case Act::SelectAll:
-                f_.Sheet->SelectAll();
-                break;
-            case Act::Delete:
-                if (f_.Sheet->Selection) {
-                    f_.Host.Prompts.Answers.push_back(Chance(0.7));
-                }
-                f_.Sheet->DeleteSelection();
-                break;
-            case Act::Clear:
-                f_.Host.Prompts.Answers.push_back(Chance(0.5));
-                f_.Sheet->ClearCircuit();
-                break;
-            case Act::Scroll:
-                f_.Sheet->View()->horizontalScrollBar()->setValue(Number(0, 60));
-                f_.Sheet->View()->verticalScrollBar()->setValue(Number(0, 60));
-                break;
-            case Act::Save:
-                if (std::string broken = RoundTrip(); !broken.empty()) {
-                    return broken;
-                }
-                break;
-            case Act::Run:
-                f_.Sheet->Running = !f_.Sheet->Running;
-                break;
-            case Act::Values:
-                f_.Sheet->SetDebug(!f_.Sheet->DebugMode);
-                break;
+    std::string Next() {
+        if (queue_.empty() || Chance(0.08)) {
+            Plan();
+        }
+        const Step step = queue_.front();
+        queue_.pop_front();
+        const Counts before = Count();
+        if (std::string broken = Do(step); !broken.empty()) {
+            return broken;
         }
         if (!f_.Host.Prompts.Answers.empty()) {
             return "a question was not asked";
         }
+        Tell(before, Count());
         return CheckSheet(*f_.Sheet);
     }
 
@@ -153,37 +116,247 @@ class Exercise {
     }
 
   private:
-    bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-    int Kind() {
-        // Wires and junctions as often as all elements together.
-        const int r = Number(0, 2);
-        return r == 0 ? kWireKind : r == 1 ? kJunctionKind : Number(1, 39);
+    struct Counts {
+        std::size_t Gates;
+        std::size_t Wires;
+        std::size_t Junctions;
+        std::size_t Moved;
+    };
+
+    // What is placed on the sheet, leaving out what waits or is being drawn.
+    Counts Count() const {
+        const LCircuit& c = f_.Circuit();
+        std::size_t junctions = 0;
+        for (const LConnection* x : c.Connections()) {
+            junctions += x->IsJunction && x != f_.Sheet->PendingJunction ? 1 : 0;
+        }
+        return {c.Gates().size() - (f_.Sheet->PendingElement != nullptr ? 1 : 0),
+                c.Wires().size() - (f_.Sheet->RubberWire != nullptr ? 1 : 0), junctions, moved_};
     }
 
-    // Mostly near a pin, junction or element, so that presses hit things.
-    QPoint Point() {
+    void Tell(const Counts& before, const Counts& after) {
+        Done.Drops += after.Gates > before.Gates ? 1 : 0;
+        Done.Wires += after.Wires > before.Wires && after.Junctions == before.Junctions ? 1 : 0;
+        Done.Bends += after.Junctions > before.Junctions && after.Wires > before.Wires ? 1 : 0;
+        Done.Removals += after.Gates < before.Gates || after.Wires < before.Wires ? 1 : 0;
+    }
+
+    bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    int AnyKind() { return Number(1, 39); }
+    int ElementKind() {
+        const int code = Number(1, 37);
+        return code >= kJunctionKind ? code + 2 : code;
+    }
+
+    QPoint Anywhere() {
         const QSize size = f_.Sheet->Surface().Size();
-        const LCircuit& c = f_.Circuit();
-        std::vector<const LElement*> targets;
-        for (const LConnection* x : c.Connections()) {
-            if (x->X != kUnplaced) {
-                targets.push_back(x);
+        return {Number(0, size.width() - 1), Number(0, size.height() - 1)};
+    }
+    QPoint Client(const LElement* item) const {
+        return {item->X - f_.Sheet->OffX(), item->Y - f_.Sheet->OffY()};
+    }
+    // A pin or junction, within reach of its hit test most of the time.
+    QPoint NearConnection() {
+        std::vector<const LConnection*> all;
+        for (const LConnection* x : f_.Circuit().Connections()) {
+            if (x->X != kUnplaced && x != f_.Sheet->WireEnd) {
+                all.push_back(x);
             }
         }
-        for (const LGate* g : c.Gates()) {
+        if (all.empty()) {
+            return Anywhere();
+        }
+        const LConnection* x = all[std::size_t(Number(0, int(all.size()) - 1))];
+        return Client(x) + QPoint(Number(-3, 3), Number(-3, 3));
+    }
+    QPoint OnElement() {
+        std::vector<const LGate*> all;
+        for (const LGate* g : f_.Circuit().Gates()) {
             if (g->X != kUnplaced) {
-                targets.push_back(g);
+                all.push_back(g);
             }
         }
-        if (!targets.empty() && Chance(0.65)) {
-            const LElement* t = targets[std::size_t(Number(0, int(targets.size()) - 1))];
-            const bool gate = dynamic_cast<const LGate*>(t) != nullptr;
-            const int dx = gate ? Number(0, t->Width) : Number(-4, 4);
-            const int dy = gate ? Number(0, t->Height) : Number(-4, 4);
-            return QPoint(t->X + dx - f_.Sheet->OffX(), t->Y + dy - f_.Sheet->OffY());
+        if (all.empty()) {
+            return Anywhere();
         }
-        return QPoint(Number(0, size.width() - 1), Number(0, size.height() - 1));
+        const LGate* g = all[std::size_t(Number(0, int(all.size()) - 1))];
+        return Client(g) + QPoint(Number(0, g->Width), Number(0, g->Height));
+    }
+    QPoint Near(QPoint p) { return p + QPoint(Number(-40, 40), Number(-40, 40)); }
+
+    void Plan() {
+        std::discrete_distribution<int> gesture(std::begin(kGestureWeights),
+                                                std::end(kGestureWeights));
+        const auto add = [this](Act what, QPoint at = {}, int kind = 0) {
+            queue_.push_back({what, at, kind});
+        };
+        switch (static_cast<Gesture>(gesture(rng_))) {
+            case Gesture::Place: {
+                const int kind = Chance(0.25) ? kJunctionKind : ElementKind();
+                const bool palette = Chance(0.5);
+                add(palette ? Act::Palette : Act::MenuKind, {}, kind);
+                for (int i = palette ? Number(1, 3) : 1; i > 0; --i) {
+                    const QPoint at = Anywhere();
+                    add(Act::Move, at);
+                    add(Act::LeftPress, at);
+                    add(Act::LeftRelease, at);
+                }
+                break;
+            }
+            case Gesture::Wire: {
+                add(Chance(0.5) ? Act::Palette : Act::MenuKind, {}, kWireKind);
+                const QPoint from = NearConnection();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                QPoint at = from;
+                for (int bends = Number(0, 2); bends > 0; --bends) {
+                    at = Near(at);
+                    add(Act::Move, at);
+                    add(Act::RightPress, at);
+                    add(Act::RightRelease, at);
+                }
+                const QPoint to = Chance(0.85) ? NearConnection() : Anywhere();
+                add(Act::Move, (at + to) / 2);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                break;
+            }
+            case Gesture::Drag: {
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const QPoint from = Chance(0.3) ? NearConnection() : OnElement();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                add(Act::Move, Near(from));
+                const QPoint to = Near(from);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                break;
+            }
+            case Gesture::Band: {
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const QPoint from = Anywhere();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                const QPoint to = Anywhere();
+                add(Act::Move, (from + to) / 2);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                break;
+            }
+            case Gesture::Popup: {
+                const QPoint at = OnElement();
+                add(Act::Move, at);
+                add(Act::RightPress, at);
+                add(Act::RightRelease, at);
+                break;
+            }
+            case Gesture::Remove: {
+                if (Chance(0.5)) {
+                    for (int i = Number(1, 3); i > 0; --i) {
+                        add(Act::Undo);
+                    }
+                    break;
+                }
+                // A band around something, then Delete Selection.
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const QPoint centre = OnElement();
+                const QPoint from = centre - QPoint(Number(15, 60), Number(15, 60));
+                const QPoint to = centre + QPoint(Number(15, 60), Number(15, 60));
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                add(Act::Delete);
+                break;
+            }
+            case Gesture::Single: {
+                std::discrete_distribution<int> act(std::begin(kActWeights), std::end(kActWeights));
+                const auto what = static_cast<Act>(act(rng_));
+                queue_.push_front({what, Chance(0.5) ? NearConnection() : Anywhere(),
+                                   what == Act::Palette && Chance(0.3) ? 0 : AnyKind()});
+                break;
+            }
+        }
+    }
+
+    std::string Do(const Step& step) {
+        Note(QStringLiteral("%1 (%2, %3) %4")
+                 .arg(QLatin1String(kActNames[int(step.What)]))
+                 .arg(step.At.x())
+                 .arg(step.At.y())
+                 .arg(step.Kind));
+        const QPoint at = step.At;
+        switch (step.What) {
+            case Act::Move:
+                f_.Move(at);
+                break;
+            case Act::LeftPress:
+                if (!leftHeld_) {
+                    grabbed_ = f_.Sheet->EditState == esIdle;
+                    f_.Press(at);
+                    leftHeld_ = true;
+                }
+                break;
+            case Act::LeftRelease:
+                if (leftHeld_) {
+                    const TEditState state = f_.Sheet->EditState;
+                    f_.Release(at);
+                    leftHeld_ = false;
+                    if (grabbed_ && (state == esMovingElement || state == esMovingJunction)) {
+                        ++moved_;
+                        ++Done.Moves;
+                    }
+                }
+                break;
+            case Act::RightPress:
+                RightPress(at);
+                break;
+            case Act::RightRelease:
+                f_.Release(at, Qt::RightButton);
+                break;
+            case Act::Escape:
+                f_.Key(Qt::Key_Escape);
+                break;
+            case Act::MenuKind:
+                f_.Sheet->KindMenuItem(step.Kind)->trigger();
+                break;
+            case Act::Palette:
+                f_.Host.Palette(step.Kind);
+                break;
+            case Act::Undo:
+                f_.Sheet->UndoAdd();
+                break;
+            case Act::SelectAll:
+                f_.Sheet->SelectAll();
+                break;
+            case Act::Delete:
+                if (f_.Sheet->Selection) {
+                    f_.Host.Prompts.Answers.push_back(Chance(0.7));
+                }
+                f_.Sheet->DeleteSelection();
+                break;
+            case Act::Clear:
+                f_.Host.Prompts.Answers.push_back(Chance(0.5));
+                f_.Sheet->ClearCircuit();
+                break;
+            case Act::Scroll:
+                f_.Sheet->View()->horizontalScrollBar()->setValue(Number(0, 60));
+                f_.Sheet->View()->verticalScrollBar()->setValue(Number(0, 60));
+                break;
+            case Act::Save:
+                return RoundTrip();
+            case Act::Run:
+                f_.Sheet->Running = !f_.Sheet->Running;
+                break;
+            case Act::Values:
+                f_.Sheet->SetDebug(!f_.Sheet->DebugMode);
+                break;
+        }
+        return {};
     }
 
     // The pop-up menu, if one opens, gets a random answer; so does a label dialog after it.
@@ -206,8 +379,8 @@ class Exercise {
             }
             const QString item = items[choice];
             Note(QStringLiteral("menu %1").arg(item));
-            if (item.endsWith(QLatin1String("Label")) &&
-                !item.startsWith(QLatin1String("Remove"))) {
+            ++Done.Menus;
+            if (item == QLatin1String("AddLabel") || item == QLatin1String("EditLabel")) {
                 WhenOpen(false, [this, generation](QWidget* open) {
                     auto* dialog = qobject_cast<TFormLabel*>(open);
                     if (generation != generation_ || dialog == nullptr) {
@@ -259,7 +432,7 @@ class Exercise {
 
     void Note(const QString& what) {
         log_.push_back(what);
-        if (log_.size() > 25) {
+        if (log_.size() > 30) {
             log_.pop_front();
         }
     }
@@ -267,7 +440,10 @@ class Exercise {
     EditingSheet& f_;
     std::mt19937 rng_;
     QString file_;
+    std::deque<Step> queue_;
     bool leftHeld_ = false;
+    bool grabbed_ = false;
+    std::size_t moved_ = 0;
     int generation_ = 0;
     std::deque<QString> log_;
 };
@@ -275,7 +451,7 @@ class Exercise {
 }  // namespace
 
 void EditingExerciser::randomEditingKeepsTheSheetSound() {
-    const int steps = EnvNumber("WW_EXERCISE_STEPS", 2500);
+    const int steps = EnvNumber("WW_EXERCISE_STEPS", 3000);
     const int oneSeed = EnvNumber("WW_EXERCISE_SEED", 0);
     const int seeds = oneSeed != 0 ? 1 : EnvNumber("WW_EXERCISE_SEEDS", 4);
     QTemporaryDir dir;
@@ -285,7 +461,7 @@ void EditingExerciser::randomEditingKeepsTheSheetSound() {
         Exercise exercise(f, seed, dir.filePath(QStringLiteral("exercise.cir")));
         std::size_t most = 0;
         for (int step = 0; step < steps; ++step) {
-            const std::string broken = exercise.Step();
+            const std::string broken = exercise.Next();
             QVERIFY2(broken.empty(),
                      qPrintable(QStringLiteral("seed %1, step %2: %3\nlast steps: %4")
                                     .arg(seed)
@@ -298,6 +474,10 @@ void EditingExerciser::randomEditingKeepsTheSheetSound() {
                  qPrintable(QStringLiteral("seed %1 at the end: %2\nlast steps: %3")
                                 .arg(seed)
                                 .arg(QString::fromStdString(broken), exercise.Log())));
-        qInfo("seed %u: %d steps, up to %zu items", seed, steps, most);
+        const auto& d = exercise.Done;
+        qInfo(
+            "seed %u: %d steps, up to %zu items; %d drops, %d wires, %d bends, %d moves, "
+            "%d removals, %d menu choices",
+            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals, d.Menus);
     }
 }
