@@ -1,7 +1,6 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
