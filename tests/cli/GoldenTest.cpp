@@ -85,7 +85,8 @@ TEST_P(Golden, OutputMatches) {
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(r.Out, ReadText(folder / "expected.txt"));
     if (fs::exists(folder / "expected-out")) {
-        EXPECT_EQ(ReadText(out), ReadText(folder / "expected-out"));
+        EXPECT_EQ(ReadText(out),
+                  Substitute(ReadText(folder / "expected-out"), "{version}", WW_VERSION));
     }
 }
 
