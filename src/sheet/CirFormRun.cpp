@@ -58,6 +58,15 @@ void TCircuitWindow::ToggleRun() {
 
 void TCircuitWindow::RunnerTick() {
     ++ticksRun_;
+    if (Circuit->ShowValues && (Selection || EditState != esIdle)) {
+        // Redrawing everything over the marks of an edit in progress (selection, ghosts, the
+        // wire being drawn) would wipe them: repaint the sheet with them instead.
+        Circuit->ShowValues = false;
+        SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
+        Circuit->ShowValues = true;
+        FormPaint();
+        return;
+    }
     SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
 }
 

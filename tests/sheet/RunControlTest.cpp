@@ -266,6 +266,24 @@ void RunControlTest::valueDisplayChangesWhatTheNextTickDraws() {
     sheet->ToggleRun();
 }
 
+void RunControlTest::tickWithValuesKeepsTheSelectionMarked() {
+    Fixture f;
+    TCircuitWindow* sheet = f.NewSheet();
+    BuildBlinker(*sheet->Circuit);
+    sheet->SetSpeed(1);
+    sheet->ToggleRun();
+    QTRY_COMPARE(sheet->TicksRun(), std::uint64_t{1});
+    sheet->SetDebug(true);
+    sheet->SelectAll();  // selecting while the circuit runs
+    QVERIFY(sheet->Selection.has_value());
+    QVERIFY(NextTick(*sheet));
+    const QImage afterTick = sheet->Surface().Image().copy();
+    sheet->FormPaint();  // the sheet as it should look, marks included
+    QCOMPARE(afterTick, sheet->Surface().Image());
+    QVERIFY(afterTick != Everything(*sheet));
+    sheet->ToggleRun();
+}
+
 void RunControlTest::sheetsRunAtTheirOwnSpeeds() {
     Fixture f;
     TCircuitWindow* fast = f.NewSheet();

@@ -15,6 +15,7 @@ class RunControlTest : public QObject {
     void stepAdvancesClocksAndDraws_data();
     void stepAdvancesClocksAndDraws();
     void valueDisplayChangesWhatTheNextTickDraws();
+    void tickWithValuesKeepsTheSelectionMarked();
     void sheetsRunAtTheirOwnSpeeds();
     void closingRunningSheetRunsNoFurtherTick();
     void startStopAndCloseManyTimes();
