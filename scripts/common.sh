@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev qt6-base-dev libgl-dev poppler-utils
-          desktop-file-utils shared-mime-info libxml2-utils groff-base)
+          desktop-file-utils shared-mime-info libxml2-utils groff-base clang-format git)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

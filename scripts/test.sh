@@ -4,6 +4,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${PACKAGES[@]}"
 "$ROOT/scripts/check-layers.sh"
+"$ROOT/scripts/check-format.sh"
 build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON
 (cd "$ROOT/build-test" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
 

@@ -23,4 +23,6 @@ void LAndGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceGatePins();
 }
 
-LAndGate* LCircuit::NewAndGate(int inputs) { return Add<LAndGate>(inputs); }
+LAndGate* LCircuit::NewAndGate(int inputs) {
+    return Add<LAndGate>(inputs);
+}

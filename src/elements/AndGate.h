@@ -5,12 +5,12 @@
 // AND of 2 to 4 inputs. The first input is the starting value as it is (so an undriven first
 // input can reach the output); every further input at 0 or undriven pulls the result to 0.
 class LAndGate : public LGate {
-public:
+  public:
     const char* ClassName() const override { return "LAndGate"; }
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-private:
+  private:
     LAndGate(LCircuit& circuit, int inputs);
     friend class LCircuit;
 };

@@ -9,7 +9,9 @@ LClockGate::LClockGate(LCircuit& circuit) : LGate(circuit, 0, 1) {
     AddPictures("Clock1");
 }
 
-void LClockGate::Evaluate() { SetOut(0, State); }
+void LClockGate::Evaluate() {
+    SetOut(0, State);
+}
 
 void LClockGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
@@ -26,4 +28,6 @@ void LClockGate::Read(CirReader& r) {
     State = ww::ReadSourceState(r);
 }
 
-LClockGate* LCircuit::NewClock() { return Add<LClockGate>(); }
+LClockGate* LCircuit::NewClock() {
+    return Add<LClockGate>();
+}

@@ -7,7 +7,7 @@
 // An automatic source: every simulation tick toggles State, which drives the output. All clocks
 // toggle in the same tick; one period takes two ticks.
 class LClockGate : public LGate {
-public:
+  public:
     std::uint8_t State = 0;
 
     const char* ClassName() const override { return "LClockGate"; }
@@ -18,10 +18,10 @@ public:
     void Write(CirWriter& w) const override;
     void Read(CirReader& r) override;
 
-protected:
+  protected:
     int PictureIndex() const override { return State; }
 
-private:
+  private:
     explicit LClockGate(LCircuit& circuit);
     friend class LCircuit;
 };

@@ -39,4 +39,6 @@ void LClockedRSFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(1, Width, 29);
 }
 
-LClockedRSFlipFlop* LCircuit::NewClockedRSFlipFlop() { return Add<LClockedRSFlipFlop>(); }
+LClockedRSFlipFlop* LCircuit::NewClockedRSFlipFlop() {
+    return Add<LClockedRSFlipFlop>();
+}

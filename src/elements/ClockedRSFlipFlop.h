@@ -8,7 +8,7 @@
 // While CLK is exactly 1 it follows S and R (both 1 gives (1, 1), S alone sets, R alone resets,
 // anything else holds) and stores; otherwise it changes nothing.
 class LClockedRSFlipFlop : public LGate {
-public:
+  public:
     std::uint8_t StoredQ = 0;
     std::uint8_t StoredNotQ = 1;
 
@@ -16,7 +16,7 @@ public:
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-private:
+  private:
     explicit LClockedRSFlipFlop(LCircuit& circuit);
     friend class LCircuit;
 };

@@ -48,4 +48,6 @@ void LDFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(1, Width, 29);
 }
 
-LDFlipFlop* LCircuit::NewDFlipFlop() { return Add<LDFlipFlop>(); }
+LDFlipFlop* LCircuit::NewDFlipFlop() {
+    return Add<LDFlipFlop>();
+}

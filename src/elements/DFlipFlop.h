@@ -9,7 +9,7 @@
 // (CLK 1 after exactly 0) clocks in D (an undriven D gives 0). 255 -> 1 is no edge.
 // PR and CLR start at 1 and are not reset, so unconnected they are inactive.
 class LDFlipFlop : public LGate {
-public:
+  public:
     std::uint8_t StoredQ = 0;
     std::uint8_t StoredNotQ = 1;
     std::uint8_t LastClock = 0;
@@ -18,7 +18,7 @@ public:
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-private:
+  private:
     explicit LDFlipFlop(LCircuit& circuit);
     void Latch(std::uint8_t q, std::uint8_t nq);
     friend class LCircuit;

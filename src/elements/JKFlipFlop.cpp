@@ -54,4 +54,6 @@ void LJKFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(1, Width, 29);
 }
 
-LJKFlipFlop* LCircuit::NewJKFlipFlop() { return Add<LJKFlipFlop>(); }
+LJKFlipFlop* LCircuit::NewJKFlipFlop() {
+    return Add<LJKFlipFlop>();
+}

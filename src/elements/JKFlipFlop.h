@@ -10,7 +10,7 @@
 // resets, anything else (an undriven J or K included) sets. 255 -> 0 is no edge.
 // PR and CLR start at 1 and are not reset, so unconnected they are inactive.
 class LJKFlipFlop : public LGate {
-public:
+  public:
     std::uint8_t StoredQ = 0;
     std::uint8_t StoredNotQ = 1;
     std::uint8_t LastClock = 1;
@@ -19,7 +19,7 @@ public:
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-private:
+  private:
     explicit LJKFlipFlop(LCircuit& circuit);
     void Latch(std::uint8_t q, std::uint8_t nq);
     friend class LCircuit;

@@ -91,7 +91,9 @@ constexpr std::array<ElementKind, 39> kKinds = {{
 
 namespace ww::kinds {
 
-std::span<const ElementKind> All() { return kKinds; }
+std::span<const ElementKind> All() {
+    return kKinds;
+}
 
 const ElementKind* Find(int code) {
     if (code < 1 || code > static_cast<int>(kKinds.size())) {

@@ -23,4 +23,6 @@ void LNandGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceGatePins();
 }
 
-LNandGate* LCircuit::NewNandGate(int inputs) { return Add<LNandGate>(inputs); }
+LNandGate* LCircuit::NewNandGate(int inputs) {
+    return Add<LNandGate>(inputs);
+}

@@ -23,4 +23,6 @@ void LNorGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceGatePins();
 }
 
-LNorGate* LCircuit::NewNorGate(int inputs) { return Add<LNorGate>(inputs); }
+LNorGate* LCircuit::NewNorGate(int inputs) {
+    return Add<LNorGate>(inputs);
+}

@@ -5,12 +5,12 @@
 // NOR of 2 to 4 inputs: the OR rule (first input taken as it is, every further input at 1
 // pushes to 1), then 0 exactly when that result is 1.
 class LNorGate : public LGate {
-public:
+  public:
     const char* ClassName() const override { return "LNorGate"; }
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-private:
+  private:
     LNorGate(LCircuit& circuit, int inputs);
     friend class LCircuit;
 };

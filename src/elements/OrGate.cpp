@@ -23,4 +23,6 @@ void LOrGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceGatePins();
 }
 
-LOrGate* LCircuit::NewOrGate(int inputs) { return Add<LOrGate>(inputs); }
+LOrGate* LCircuit::NewOrGate(int inputs) {
+    return Add<LOrGate>(inputs);
+}

@@ -14,4 +14,6 @@ void LOutputGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceInput(0, 0, 7);
 }
 
-LOutputGate* LCircuit::NewOutputGate() { return Add<LOutputGate>(); }
+LOutputGate* LCircuit::NewOutputGate() {
+    return Add<LOutputGate>();
+}

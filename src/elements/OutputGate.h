@@ -6,18 +6,18 @@
 
 // An output lamp: keeps the last value of its input (0, 1 or undriven) and shows it.
 class LOutputGate : public LGate {
-public:
+  public:
     std::uint8_t State = kUndriven;
 
     const char* ClassName() const override { return "LOutputGate"; }
     void Evaluate() override { State = In(0); }
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-protected:
+  protected:
     // Undriven shows picture 0, 0 picture 1, 1 picture 2.
     int PictureIndex() const override { return (State + 1) % 256; }
 
-private:
+  private:
     explicit LOutputGate(LCircuit& circuit);
     friend class LCircuit;
 };

@@ -2,7 +2,9 @@
 
 #include "model/CirObj.h"
 
-LRSFlipFlop::LRSFlipFlop(LCircuit& circuit) : LGate(circuit, 2, 2) { AddPictures("RS"); }
+LRSFlipFlop::LRSFlipFlop(LCircuit& circuit) : LGate(circuit, 2, 2) {
+    AddPictures("RS");
+}
 
 void LRSFlipFlop::Evaluate() {
     const std::uint8_t s = In(0);
@@ -33,4 +35,6 @@ void LRSFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(1, Width, 29);
 }
 
-LRSFlipFlop* LCircuit::NewRSFlipFlop() { return Add<LRSFlipFlop>(); }
+LRSFlipFlop* LCircuit::NewRSFlipFlop() {
+    return Add<LRSFlipFlop>();
+}

@@ -8,7 +8,7 @@
 // S = R = 0 gives (1, 1); S = 0 sets; R = 0 resets; anything else (both 1, or an undriven
 // input) holds the stored outputs. Every evaluation writes and stores.
 class LRSFlipFlop : public LGate {
-public:
+  public:
     std::uint8_t StoredQ = 0;
     std::uint8_t StoredNotQ = 1;
 
@@ -16,7 +16,7 @@ public:
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-private:
+  private:
     explicit LRSFlipFlop(LCircuit& circuit);
     friend class LCircuit;
 };

@@ -4,7 +4,9 @@
 #include "model/CircuitFileError.h"
 
 namespace ww {
-void WriteSourceState(CirWriter& w, std::uint8_t state) { w.WriteInteger(state); }
+void WriteSourceState(CirWriter& w, std::uint8_t state) {
+    w.WriteInteger(state);
+}
 
 std::uint8_t ReadSourceState(CirReader& r) {
     const std::int32_t v = r.ReadInteger();

@@ -9,7 +9,9 @@ LSwitchGate::LSwitchGate(LCircuit& circuit) : LGate(circuit, 0, 1) {
     AddPictures("Switch1");
 }
 
-void LSwitchGate::Evaluate() { SetOut(0, State); }
+void LSwitchGate::Evaluate() {
+    SetOut(0, State);
+}
 
 void LSwitchGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
@@ -26,4 +28,6 @@ void LSwitchGate::Read(CirReader& r) {
     State = ww::ReadSourceState(r);
 }
 
-LSwitchGate* LCircuit::NewSwitch() { return Add<LSwitchGate>(); }
+LSwitchGate* LCircuit::NewSwitch() {
+    return Add<LSwitchGate>();
+}

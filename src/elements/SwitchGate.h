@@ -6,7 +6,7 @@
 
 // A manual source: drives its State (0 or 1) onto its output; the user flips it.
 class LSwitchGate : public LGate {
-public:
+  public:
     std::uint8_t State = 0;
 
     const char* ClassName() const override { return "LSwitchGate"; }
@@ -17,10 +17,10 @@ public:
     void Write(CirWriter& w) const override;
     void Read(CirReader& r) override;
 
-protected:
+  protected:
     int PictureIndex() const override { return State; }
 
-private:
+  private:
     explicit LSwitchGate(LCircuit& circuit);
     friend class LCircuit;
 };

@@ -23,4 +23,6 @@ void LXnorGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceGatePins();
 }
 
-LXnorGate* LCircuit::NewXnorGate(int inputs) { return Add<LXnorGate>(inputs); }
+LXnorGate* LCircuit::NewXnorGate(int inputs) {
+    return Add<LXnorGate>(inputs);
+}

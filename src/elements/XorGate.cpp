@@ -23,4 +23,6 @@ void LXorGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceGatePins();
 }
 
-LXorGate* LCircuit::NewXorGate(int inputs) { return Add<LXorGate>(inputs); }
+LXorGate* LCircuit::NewXorGate(int inputs) {
+    return Add<LXorGate>(inputs);
+}

@@ -4,12 +4,12 @@
 
 // XOR of 2 to 4 inputs: the parity of the inputs that are exactly 1 (undriven counts as 0).
 class LXorGate : public LGate {
-public:
+  public:
     const char* ClassName() const override { return "LXorGate"; }
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
 
-private:
+  private:
     LXorGate(LCircuit& circuit, int inputs);
     friend class LCircuit;
 };

@@ -6,14 +6,45 @@
 
 // Circuit files and menus depend on these codes and class names.
 TEST(Kinds, CodesAndClassNamesAreFrozen) {
-    const char* expected[] = {
-        "LSwitchGate", "LClockGate", "LAndGate", "LAndGate", "LAndGate", "LNandGate", "LNandGate",
-        "LNandGate", "LOrGate", "LOrGate", "LOrGate", "LNorGate", "LNorGate", "LNorGate",
-        "LXorGate", "LXorGate", "LXorGate", "LXnorGate", "LXnorGate", "LXnorGate", "LNotGate",
-        "LOutputGate", "LConnection", "LWire", "LRSFlipFlop", "LClockedRSFlipFlop", "LDFlipFlop",
-        "LJKFlipFlop", "LEncoderElement", "LDecoderElement", "LMultiplexerElement",
-        "LDemultiplexerElement", "LHalfAdder", "LFullAdder", "LParallelAdder", "LCounterElement",
-        "LShiftRegisterElement", "LRAMChip", "LPROMChip"};
+    const char* expected[] = {"LSwitchGate",
+                              "LClockGate",
+                              "LAndGate",
+                              "LAndGate",
+                              "LAndGate",
+                              "LNandGate",
+                              "LNandGate",
+                              "LNandGate",
+                              "LOrGate",
+                              "LOrGate",
+                              "LOrGate",
+                              "LNorGate",
+                              "LNorGate",
+                              "LNorGate",
+                              "LXorGate",
+                              "LXorGate",
+                              "LXorGate",
+                              "LXnorGate",
+                              "LXnorGate",
+                              "LXnorGate",
+                              "LNotGate",
+                              "LOutputGate",
+                              "LConnection",
+                              "LWire",
+                              "LRSFlipFlop",
+                              "LClockedRSFlipFlop",
+                              "LDFlipFlop",
+                              "LJKFlipFlop",
+                              "LEncoderElement",
+                              "LDecoderElement",
+                              "LMultiplexerElement",
+                              "LDemultiplexerElement",
+                              "LHalfAdder",
+                              "LFullAdder",
+                              "LParallelAdder",
+                              "LCounterElement",
+                              "LShiftRegisterElement",
+                              "LRAMChip",
+                              "LPROMChip"};
     int code = 1;
     for (const char* name : expected) {
         const ElementKind* k = ww::kinds::Find(code);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Every C++ file is formatted as .clang-format says.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+if ! git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror; then
+    echo "error: run clang-format -i on the files above" >&2
+    exit 1
+fi
+echo "format: every C++ file is formatted"
