@@ -62,20 +62,20 @@ Arguments ParseArguments(std::span<const std::string> args, std::span<const Opti
         }
         const std::size_t eq = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, eq);
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&](const OptionSpec& s) { return s.Name == name; });
-        if (spec == specs.end()) {
+        const auto known = std::find_if(specs.begin(), specs.end(),
+                                        [&](const OptionSpec& s) { return s.Name == name; });
+        if (known == specs.end()) {
             throw UsageError("unknown option '" + std::string(name) + "'");
         }
-        if (!spec->TakesValue) {
+        if (!known->TakesValue) {
             if (eq != std::string::npos) {
                 throw UsageError(std::string(name) + " takes no value");
             }
-            a.Options.emplace_back(spec->Name, std::string());
+            a.Options.emplace_back(known->Name, std::string());
         } else if (eq != std::string::npos) {
-            a.Options.emplace_back(spec->Name, arg.substr(eq + 1));
+            a.Options.emplace_back(known->Name, arg.substr(eq + 1));
         } else if (i + 1 < args.size()) {
-            a.Options.emplace_back(spec->Name, args[++i]);
+            a.Options.emplace_back(known->Name, args[++i]);
         } else {
             throw UsageError(std::string(name) + " needs a value");
         }
