@@ -26,6 +26,11 @@ class QueueDispatcher : public UiDispatcher {
         }
         cv_.notify_all();
     }
+    // Waits until a call has been posted, without running it; false when none came.
+    bool WaitForPost(std::chrono::milliseconds wait = 2000ms) {
+        std::unique_lock<std::mutex> lock(m_);
+        return cv_.wait_for(lock, wait, [&] { return !calls_.empty(); });
+    }
     // Runs the next posted call, waiting for it up to a while; false when none came.
     bool RunOne(std::chrono::milliseconds wait = 2000ms) {
         std::function<void()> call;
@@ -81,7 +86,7 @@ TEST(Runner, ResumeWhileTheTickIsPendingHasNoEffect) {
     QueueDispatcher ui;
     int ticks = 0;
     LExecuteCircuit runner(ui, [&] { ++ticks; });
-    std::this_thread::sleep_for(20ms);  // the first tick is posted and waits for us
+    ASSERT_TRUE(ui.WaitForPost());  // the first tick is posted and waits for us
     runner.Resume();
     runner.Resume();
     ASSERT_TRUE(ui.RunOne());
@@ -93,7 +98,7 @@ TEST(Runner, StopMakesAPostedTickANoOpAndTheRunnerEndsWithoutTheUiThread) {
     QueueDispatcher ui;
     int ticks = 0;
     auto runner = std::make_unique<LExecuteCircuit>(ui, [&] { ++ticks; });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(ui.WaitForPost());
     runner->Stop();
     EXPECT_FALSE(runner->KeepRunning());
     runner.reset();  // joins although the posted tick has not run
