@@ -7,6 +7,7 @@
 #include "elements/OutputGate.h"
 #include "elements/SwitchGate.h"
 #include "model/CirObj.h"
+#include "model/Picture.h"
 
 namespace {
 std::string DrawnPicture(const LGate& g, bool ghost) {
@@ -85,4 +86,17 @@ TEST(OutputLamp, UndrivenDriverShowsUndriven) {
     EXPECT_TRUE(l->IsOutputLamp);
     EXPECT_EQ(l->Width, 20);
     EXPECT_EQ(l->Height, 15);
+}
+
+TEST(Looks, EveryPictureHasItsGhostTwinAtTheSameIndex) {
+    LCircuit c;
+    const LGate* kinds[] = {c.NewSwitch(), c.NewClock(), c.NewOutputGate()};
+    const std::size_t looks[] = {2, 2, 3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(kinds[k]->Pictures().size(), looks[k]) << kinds[k]->ClassName();
+        ASSERT_EQ(kinds[k]->GhostPictures().size(), looks[k]) << kinds[k]->ClassName();
+        for (std::size_t i = 0; i < looks[k]; ++i) {
+            EXPECT_EQ(kinds[k]->GhostPictures()[i]->Name, kinds[k]->Pictures()[i]->Name + "g");
+        }
+    }
 }
