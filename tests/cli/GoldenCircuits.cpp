@@ -13,23 +13,14 @@
 #include "elements/RSFlipFlop.h"
 #include "elements/SwitchGate.h"
 #include "elements/XorGate.h"
+#include "examples/Build.h"
 #include "model/CirObj.h"
 #include "model/CirStream.h"
 
 namespace ww::test {
 namespace {
-LConnection* Junction(LCircuit& c, int x, int y) {
-    LConnection* j = c.NewConnection();
-    j->IsJunction = true;
-    j->SetPosition(x, y);
-    return j;
-}
-
-template <class T>
-T* At(T* g, int x, int y) {
-    g->Place(x, y, false);
-    return g;
-}
+using build::At;
+using build::Junction;
 
 // Every kind of record and field info prints: switch state 1, a clock, a PROM with 0, 1 and
 // undriven cells, a junction and wires.

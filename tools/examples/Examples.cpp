@@ -10,23 +10,14 @@
 #include "elements/PROMChip.h"
 #include "elements/SwitchGate.h"
 #include "elements/XorGate.h"
+#include "examples/Build.h"
 #include "model/CirObj.h"
 
 namespace ww::examples {
 namespace {
 
-LConnection* Junction(LCircuit& c, int x, int y) {
-    LConnection* j = c.NewConnection();
-    j->IsJunction = true;
-    j->SetPosition(x, y);
-    return j;
-}
-
-template <class T>
-T* At(T* element, int x, int y) {
-    element->Place(x, y, false);
-    return element;
-}
+using build::At;
+using build::Junction;
 
 // A 4-bit binary ripple counter: a clock drives the first JK flip-flop, each Q the next clock
 // input; J and K held at 1 make every stage toggle on a falling edge. Lamps show Q, least
