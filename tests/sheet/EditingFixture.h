@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietHost.h"
 #include "ScriptedPrompts.h"
 #include "TestCircuits.h"
 #include "elements/Kinds.h"
@@ -21,9 +22,8 @@
 
 // The main window as an editing sheet sees it: a palette the test presses by setting Kind, and
 // a record of the storage editors shown.
-class EditingHost : public SheetHost {
+class EditingHost : public QuietHost {
   public:
-    ScriptedPrompts Prompts;
     QString Status;
     int Kind = 0;
     bool WireDown = false;
@@ -34,9 +34,7 @@ class EditingHost : public SheetHost {
     // sheet.
     QPointer<TCircuitWindow> Active;
 
-    ww::Prompts& UserPrompts() override { return Prompts; }
     void SetStatusText(const QString& text) override { Status = text; }
-    void SetRunControls(const RunControlState&) override {}
     void ShowStorageEditor(LRAMChip& chip) override { StorageEdits.push_back(AsGate(chip)); }
     void ShowStorageEditor(LPROMChip& chip) override { StorageEdits.push_back(AsGate(chip)); }
     int SelectedElementKind() const override { return Kind; }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 
+#include "QuietHost.h"
 #include "ScriptedPrompts.h"
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
@@ -19,23 +20,12 @@
 
 namespace {
 
-class RunHost : public SheetHost {
+class RunHost : public QuietHost {
   public:
-    ScriptedPrompts Prompts;
     int Speed = 1000;
     RunControlState Controls;
 
-    ww::Prompts& UserPrompts() override { return Prompts; }
-    void SetStatusText(const QString&) override {}
     void SetRunControls(const RunControlState& state) override { Controls = state; }
-    void ShowStorageEditor(LRAMChip&) override {}
-    void ShowStorageEditor(LPROMChip&) override {}
-    int SelectedElementKind() const override { return 0; }
-    void SetSelectedElementKind(int) override {}
-    bool WireButtonDown() const override { return false; }
-    void ReleaseLogicButtons() override {}
-    void ReleaseElementButtons() override {}
-    void CancelPlacement() override {}
     int GetCircuitSpeed() const override { return Speed; }
 };
 

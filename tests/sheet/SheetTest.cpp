@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "QuietHost.h"
 #include "ScriptedPrompts.h"
 #include "TestCircuits.h"
 #include "elements/AndGate.h"
@@ -22,24 +23,17 @@
 
 namespace {
 
-class FakeHost : public SheetHost {
+class FakeHost : public QuietHost {
   public:
-    ScriptedPrompts Prompts;
     QString Status = QStringLiteral("(untouched)");
     std::vector<RunControlState> Controls;
 
-    ww::Prompts& UserPrompts() override { return Prompts; }
     void SetStatusText(const QString& text) override { Status = text; }
     void SetRunControls(const RunControlState& state) override { Controls.push_back(state); }
     void ShowStorageEditor(LRAMChip& chip) override { StorageEdits.push_back(&chip); }
     void ShowStorageEditor(LPROMChip& chip) override { StorageEdits.push_back(&chip); }
     int SelectedElementKind() const override { return Kind; }
     void SetSelectedElementKind(int kind) override { Kind = kind; }
-    bool WireButtonDown() const override { return false; }
-    void ReleaseLogicButtons() override {}
-    void ReleaseElementButtons() override {}
-    void CancelPlacement() override {}
-    int GetCircuitSpeed() const override { return 1000; }
     int Kind = 0;
 
     // The chips whose editor was shown, in turn; it closes at once, changing nothing.
