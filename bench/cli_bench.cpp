@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wirewright-cli "run --quiet --stats" on a large generated circuit, loading included. Run by
 // hand:
 //   build/bench/ww_cli_bench

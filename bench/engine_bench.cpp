@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine speed on large circuits built with the engine's own API. Run by hand:
 //   build/bench/ww_engine_bench
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ticks per second of a running sheet at speed 1000 (a 1 ms timer), through the real runner
 // thread, the queued hand-over to the event loop, the tick and the drawing onto the sheet's
 // surface. Also how long a queued call waits meanwhile, which is what mouse and menu events wait

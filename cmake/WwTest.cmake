@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ww_add_test(NAME name SOURCES ... LIBS ...): one GoogleTest executable per layer.
 function(ww_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help pages, in this folder: compiled into the program and installed as HTML.
 set(WW_HELP_FILES
     building.html

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon as DIR/hicolor/<size>x<size>/apps/wirewright.png for every size a
 // desktop asks for, from the same drawing the program shows.
 #include <QDir>

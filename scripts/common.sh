@@ -1,4 +1,5 @@
 # Shared by the set-up scripts: installs what the build needs and builds.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the example circuits into the folder given on the command line:
 //   make_examples examples
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the element picture set as one binary PPM image so a person can check the pixels:
 // each picture as the sheet shows it (black on white) with its ghost beside it, followed by
 // both pixel fonts, every pixel enlarged to a square.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet's run control: Run, Step, Stop, the speed, the value display and the timer that paces
 // a running circuit.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target over the bytes of a circuit file (build with -DWW_FUZZ=ON and clang).
 #include <cstdio>
 #include <cstdlib>

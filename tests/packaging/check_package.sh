@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a finished build tree with cpack and checks what it holds,
 # what it declares, and that its desktop entry, file type, icons and manual pages are sound.
 # Usage: check_package.sh BUILD_DIR SOURCE_DIR VERSION
