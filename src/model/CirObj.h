@@ -11,6 +11,8 @@
 #include "Gate.h"
 #include "IntrusiveList.h"
 #include "ItemArena.h"
+#include "Netlist.h"
+#include "ValuePool.h"
 #include "Wire.h"
 
 class LSwitchGate;
@@ -144,6 +146,7 @@ class LCircuit {
     T* Add(Args&&... args) {
         T* gate = new (arena_) T(*this, std::forward<Args>(args)...);
         gates_.push_back(gate);
+        netlistStale_ = true;
         if (gate->IsClock) {
             clocks_.push_back(gate);
         } else if (gate->IsSwitch) {
@@ -154,14 +157,9 @@ class LCircuit {
         return gate;
     }
     RoleList* RoleOf(const LGate* gate);
-    void Propagate();
-    void FollowFrom(LConnection* c);
-    void Schedule(LGate* gate) {
-        if (gate->waveStamp_ != waveStamp_) {
-            gate->waveStamp_ = waveStamp_;
-            nextWave_.push_back(gate);
-        }
-    }
+    // A pass from these elements, through the netlist built anew if the items changed.
+    template <class List>
+    void Propagate(const List& first);
 
     // Declared first, so it outlives every item.
     ItemArena arena_;
@@ -172,16 +170,10 @@ class LCircuit {
     RoleList switches_;
     RoleList lamps_;
 
-    // Reused by every pass, so a warm pass allocates nothing.
-    std::vector<LGate*> wave_;
-    std::vector<LGate*> nextWave_;
-    std::vector<std::uint8_t> snapshot_;
-    struct Frame {
-        LConnection* c;
-        std::size_t next;
-    };
-    std::vector<Frame> stack_;
-    std::uint32_t waveStamp_ = 0;
+    ValuePool values_;
+    Netlist netlist_;
+    bool netlistStale_ = true;
+    std::vector<std::uint32_t> firstWave_;
 
     friend class LGate;  // takes its pin block from the arena
 };
