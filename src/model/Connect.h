@@ -56,7 +56,7 @@ class LConnection : public LElement {
     ~LConnection() override = default;
     void Dot(Canvas& canvas, int offX, int offY, bool ghost, PenMode solidMode) const;
 
-    std::uint32_t mark_ = 0;  // the netlist build that last reached it
+    std::uint32_t mark_ = 0;  // the walk or net of a netlist build that last reached it
     WireRefs wires_;
     ListHook<LConnection> hook_;
 

@@ -30,7 +30,12 @@ void Netlist::Build(const LCircuit& circuit) {
     for (LGate* g : circuit.Gates()) {
         g->netIndex_ = index++;
     }
-    if (marks_ > UINT32_MAX - index) {
+    // One mark per output for its walk, then at most one per output for its net.
+    std::size_t pinCount = 0;
+    for (LGate* g : circuit.Gates()) {
+        pinCount += g->Outputs().size();
+    }
+    if (marks_ > UINT32_MAX - 2 * pinCount - 2) {
         for (LConnection* c : circuit.Connections()) {
             c->mark_ = 0;
         }
@@ -79,15 +84,16 @@ void Netlist::Build(const LCircuit& circuit) {
         }
         for (LConnection* pin : g->Outputs()) {
             const auto first = static_cast<std::uint32_t>(steps_.size());
-            if (Compile(pin, ++marks_, budget)) {
-                walks_.push_back(
-                    {first, static_cast<std::uint32_t>(steps_.size()) - first, nullptr});
-            } else {
-                walks_.push_back({first, 0, pin});
-            }
+            const bool compiled = Compile(pin, ++marks_, budget);
+            const auto count = static_cast<std::uint32_t>(steps_.size()) - first;
+            walks_.push_back({first, count, &pin->Value, pin, compiled, false});
         }
         elements_.push_back(e);
     }
+    FindEarlyPins();
+    pending_.reserve(walks_.size());
+    nextWave_.reserve(elements_.size());
+    wave_.reserve(elements_.size());
 }
 
 // Lays the walk out as the depth-first walk would go if every end differed from the walk's
@@ -129,6 +135,41 @@ bool Netlist::Compile(LConnection* pin, std::uint32_t mark, std::size_t budget) 
     return true;
 }
 
+// Walks pass through every connection but input pins, so the walk from one output can reach
+// another output exactly when the two lie in one net of such connections.
+void Netlist::FindEarlyPins() {
+    const std::uint32_t base = marks_ + 1;
+    netOutputs_.clear();
+    for (const Walk& w : walks_) {
+        if (w.pin->mark_ >= base) {
+            continue;
+        }
+        const std::uint32_t net = ++marks_;
+        std::uint32_t outputs = 0;
+        netStack_.clear();
+        netStack_.push_back(w.pin);
+        w.pin->mark_ = net;
+        while (!netStack_.empty()) {
+            LConnection* c = netStack_.back();
+            netStack_.pop_back();
+            if (c->Owner != nullptr) {
+                ++outputs;
+            }
+            for (const LWire* wire : c->Wires()) {
+                LConnection* d = wire->First == c ? wire->Second : wire->First;
+                if (!d->IsInput && d->mark_ != net) {
+                    d->mark_ = net;
+                    netStack_.push_back(d);
+                }
+            }
+        }
+        netOutputs_.push_back(outputs);
+    }
+    for (Walk& w : walks_) {
+        w.early = netOutputs_[w.pin->mark_ - base] == 1;
+    }
+}
+
 void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCount,
                   std::uint64_t& evaluations) {
     wave_ = first;
@@ -147,29 +188,34 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             waveStamp_ = 1;
         }
         nextWave_.clear();
-        snapshot_.clear();
+        pending_.clear();
         for (std::uint32_t index : wave_) {
             const Element& e = elements_[index];
             std::uint8_t* const* outs = pins_.data() + e.pins + e.inputs;
-            for (std::uint8_t o = 0; o < e.outputs; ++o) {
-                snapshot_.push_back(*outs[o]);
-            }
-            Evaluate(e);
-        }
-        evaluations += wave_.size();
-        std::size_t at = 0;
-        for (std::uint32_t index : wave_) {
-            const Element& e = elements_[index];
-            if (e.lamp) {
-                at += e.outputs;
+            if (e.outputs == 1 && walks_[e.walks].early) {
+                const std::uint8_t old = *outs[0];
+                Evaluate(e);
+                if (*outs[0] != old) {
+                    pending_.push_back({e.walks, old, true});
+                }
                 continue;
             }
-            std::uint8_t* const* outs = pins_.data() + e.pins + e.inputs;
+            // Lamps have no outputs, and nothing is followed from them.
+            const std::size_t at = pending_.size();
             for (std::uint8_t o = 0; o < e.outputs; ++o) {
-                const std::uint8_t v = *outs[o];
-                if (v != snapshot_[at++]) {
-                    Follow(walks_[e.walks + o], v);
-                }
+                pending_.push_back({e.walks + o, *outs[o], false});
+            }
+            Evaluate(e);
+            if (e.lamp) {
+                pending_.resize(at);
+            }
+        }
+        evaluations += wave_.size();
+        for (const Pending& p : pending_) {
+            const Walk& w = walks_[p.walk];
+            const std::uint8_t v = *w.value;
+            if (p.decided || v != p.old) {
+                Follow(w, v);
             }
         }
         wave_.swap(nextWave_);
@@ -231,7 +277,7 @@ void Netlist::Evaluate(const Element& e) {
 }
 
 void Netlist::Follow(const Walk& walk, std::uint8_t v) {
-    if (walk.pin != nullptr) {
+    if (!walk.compiled) {
         FollowThroughItems(walk.pin);
         return;
     }

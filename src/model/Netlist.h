@@ -47,16 +47,30 @@ class Netlist {
         std::uint32_t target;
     };
 
-    // A compiled walk, or, for a net that is no tree from this pin, the pin to walk from
-    // through the item graph.
+    // An output's walk: compiled, or, for a net that is no tree from this pin, walked from the
+    // pin through the item graph. A pin that no other output's walk can reach holds from its
+    // element's evaluation to the follow step what the evaluation left, so whether it changed
+    // is known at once (early).
     struct Walk {
         std::uint32_t first;
         std::uint32_t count;
+        std::uint8_t* value;
         LConnection* pin;
+        bool compiled;
+        bool early;
+    };
+
+    // An output to follow in this wave's follow step: when not yet decided, only if its value
+    // then differs from old, the value before its element's evaluation.
+    struct Pending {
+        std::uint32_t walk;
+        std::uint8_t old;
+        bool decided;
     };
 
     void Evaluate(const Element& e);
     void Follow(const Walk& walk, std::uint8_t v);
+    void FindEarlyPins();
     void FollowThroughItems(LConnection* c);
     void Schedule(std::uint32_t index) {
         Element& e = elements_[index];
@@ -77,7 +91,7 @@ class Netlist {
     // Reused by every pass, so a warm pass allocates nothing.
     std::vector<std::uint32_t> wave_;
     std::vector<std::uint32_t> nextWave_;
-    std::vector<std::uint8_t> snapshot_;
+    std::vector<Pending> pending_;
     struct Frame {
         LConnection* c;
         std::size_t next;
@@ -90,5 +104,7 @@ class Netlist {
         std::uint32_t step;
     };
     std::vector<BuildFrame> buildStack_;
+    std::vector<LConnection*> netStack_;
+    std::vector<std::uint32_t> netOutputs_;
     std::uint32_t waveStamp_ = 0;
 };
