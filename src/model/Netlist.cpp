@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Netlist.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "CirObj.h"
@@ -91,9 +92,10 @@ void Netlist::Build(const LCircuit& circuit) {
         elements_.push_back(e);
     }
     FindEarlyPins();
-    pending_.reserve(walks_.size());
-    nextWave_.reserve(elements_.size());
-    wave_.reserve(elements_.size());
+    stamps_.assign(elements_.size(), 0);
+    pending_.resize(walks_.size());
+    nextWave_.resize(elements_.size());
+    wave_.resize(elements_.size());
 }
 
 // Lays the walk out as the depth-first walk would go if every end differed from the walk's
@@ -168,13 +170,77 @@ void Netlist::FindEarlyPins() {
     for (Walk& w : walks_) {
         w.early = netOutputs_[w.pin->mark_ - base] == 1;
     }
+    for (Element& e : elements_) {
+        e.early = e.outputs == 1 && walks_[e.walks].early;
+    }
 }
+
+namespace {
+template <class Element, class Op>
+[[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
+    const std::uint8_t n = e.inputs;
+    switch (e.op) {
+    case Op::And:
+    case Op::Nand: {
+        std::uint8_t r = *p[0];
+        for (std::uint8_t i = 1; i < n; ++i) {
+            if (*p[i] != kHigh) {
+                r = kLow;
+            }
+        }
+        *p[n] = e.op == Op::And ? r : r == kLow ? kHigh : kLow;
+        break;
+    }
+    case Op::Or:
+    case Op::Nor: {
+        std::uint8_t r = *p[0];
+        for (std::uint8_t i = 1; i < n; ++i) {
+            if (*p[i] == kHigh) {
+                r = kHigh;
+            }
+        }
+        *p[n] = e.op == Op::Or ? r : r == kHigh ? kLow : kHigh;
+        break;
+    }
+    case Op::Xor:
+    case Op::Xnor: {
+        std::uint8_t r = kLow;
+        for (std::uint8_t i = 0; i < n; ++i) {
+            if (*p[i] == kHigh) {
+                r ^= 1;
+            }
+        }
+        *p[n] = e.op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
+        break;
+    }
+    case Op::Not:
+        *p[1] = *p[0] == kLow ? kHigh : kLow;
+        break;
+    case Op::Source:
+        *p[0] = *e.state;
+        break;
+    case Op::Lamp:
+        *e.state = *p[0];
+        break;
+    case Op::Other:
+        e.gate->Evaluate();
+        break;
+    }
+}
+}  // namespace
 
 void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCount,
                   std::uint64_t& evaluations) {
-    wave_ = first;
+    std::copy(first.begin(), first.end(), wave_.begin());
+    std::size_t size = first.size();
     waveCount = 0;
-    while (!wave_.empty()) {
+    const Element* elements = elements_.data();
+    std::uint8_t* const* pins = pins_.data();
+    const Step* steps = steps_.data();
+    Pending* pending = pending_.data();
+    std::uint32_t* wave = wave_.data();
+    std::uint32_t* next = nextWave_.data();
+    while (size > 0) {
         ++waveCount;
         if (waveCount > LCircuit::kWaveLimit) {
             break;
@@ -182,123 +248,66 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
         ++waveStamp_;
         if (waveStamp_ == 0) {
             // After 2^32 waves the stamps could repeat: start them afresh.
-            for (Element& e : elements_) {
-                e.stamp = 0;
-            }
+            std::fill(stamps_.begin(), stamps_.end(), 0);
             waveStamp_ = 1;
         }
-        nextWave_.clear();
-        pending_.clear();
-        for (std::uint32_t index : wave_) {
-            const Element& e = elements_[index];
-            std::uint8_t* const* outs = pins_.data() + e.pins + e.inputs;
-            if (e.outputs == 1 && walks_[e.walks].early) {
+        Pending* pendingEnd = pending;
+        for (std::size_t i = 0; i < size; ++i) {
+            const Element& e = elements[wave[i]];
+            std::uint8_t* const* outs = pins + e.pins + e.inputs;
+            const Walk* walks = walks_.data() + e.walks;
+            if (e.early) {
                 const std::uint8_t old = *outs[0];
-                Evaluate(e);
+                Evaluate<Element, Op>(e, pins + e.pins);
                 if (*outs[0] != old) {
-                    pending_.push_back({e.walks, old, true});
+                    *pendingEnd++ = {walks, old, true};
                 }
                 continue;
             }
-            // Lamps have no outputs, and nothing is followed from them.
-            const std::size_t at = pending_.size();
+            Pending* at = pendingEnd;
             for (std::uint8_t o = 0; o < e.outputs; ++o) {
-                pending_.push_back({e.walks + o, *outs[o], false});
+                *pendingEnd++ = {walks + o, *outs[o], false};
             }
-            Evaluate(e);
+            Evaluate<Element, Op>(e, pins + e.pins);
+            // Nothing is followed from a lamp.
             if (e.lamp) {
-                pending_.resize(at);
+                pendingEnd = at;
             }
         }
-        evaluations += wave_.size();
-        for (const Pending& p : pending_) {
-            const Walk& w = walks_[p.walk];
+        evaluations += size;
+        Scheduler sched{stamps_.data(), waveStamp_, next};
+        for (const Pending* p = pending; p < pendingEnd; ++p) {
+            const Walk& w = *p->walk;
             const std::uint8_t v = *w.value;
-            if (p.decided || v != p.old) {
-                Follow(w, v);
+            if (!p->decided && v == p->old) {
+                continue;
             }
-        }
-        wave_.swap(nextWave_);
-    }
-    wave_.clear();
-    nextWave_.clear();
-}
-
-void Netlist::Evaluate(const Element& e) {
-    std::uint8_t* const* p = pins_.data() + e.pins;
-    const std::uint8_t n = e.inputs;
-    switch (e.op) {
-        case Op::And:
-        case Op::Nand: {
-            std::uint8_t r = *p[0];
-            for (std::uint8_t i = 1; i < n; ++i) {
-                if (*p[i] != kHigh) {
-                    r = kLow;
+            if (!w.compiled) {
+                sched.end = FollowThroughItems(w.pin, sched);
+                continue;
+            }
+            const Step* s = steps + w.first;
+            const Step* end = s + w.count;
+            while (s < end) {
+                if (*s->value == v) {
+                    s += 1 + s->skip;
+                    continue;
                 }
-            }
-            *p[n] = e.op == Op::And ? r : r == kLow ? kHigh : kLow;
-            break;
-        }
-        case Op::Or:
-        case Op::Nor: {
-            std::uint8_t r = *p[0];
-            for (std::uint8_t i = 1; i < n; ++i) {
-                if (*p[i] == kHigh) {
-                    r = kHigh;
+                *s->value = v;
+                if (s->target != 0) {
+                    sched.Add(s->target - 1);
                 }
+                ++s;
             }
-            *p[n] = e.op == Op::Or ? r : r == kHigh ? kLow : kHigh;
-            break;
         }
-        case Op::Xor:
-        case Op::Xnor: {
-            std::uint8_t r = kLow;
-            for (std::uint8_t i = 0; i < n; ++i) {
-                if (*p[i] == kHigh) {
-                    r ^= 1;
-                }
-            }
-            *p[n] = e.op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
-            break;
-        }
-        case Op::Not:
-            *p[1] = *p[0] == kLow ? kHigh : kLow;
-            break;
-        case Op::Source:
-            *p[0] = *e.state;
-            break;
-        case Op::Lamp:
-            *e.state = *p[0];
-            break;
-        case Op::Other:
-            e.gate->Evaluate();
-            break;
-    }
-}
-
-void Netlist::Follow(const Walk& walk, std::uint8_t v) {
-    if (!walk.compiled) {
-        FollowThroughItems(walk.pin);
-        return;
-    }
-    const Step* s = steps_.data() + walk.first;
-    const Step* end = s + walk.count;
-    while (s < end) {
-        if (*s->value == v) {
-            s += 1 + s->skip;
-            continue;
-        }
-        *s->value = v;
-        if (s->target != 0) {
-            Schedule(s->target - 1);
-        }
-        ++s;
+        size = static_cast<std::size_t>(sched.end - next);
+        std::swap(wave, next);
     }
 }
 
 // Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
 // The stack holds only connections that pass values on; input pins just schedule their owner.
-void Netlist::FollowThroughItems(LConnection* c) {
+std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
     stack_.clear();
     LConnection* from = c;
     std::size_t next = 0;
@@ -309,7 +318,7 @@ void Netlist::FollowThroughItems(LConnection* c) {
                 continue;
             }
             if (d->IsInput) {
-                Schedule(d->Owner->netIndex_);
+                sched.Add(d->Owner->netIndex_);
                 continue;
             }
             stack_.push_back({from, next});
@@ -318,7 +327,7 @@ void Netlist::FollowThroughItems(LConnection* c) {
             continue;
         }
         if (stack_.empty()) {
-            return;
+            return sched.end;
         }
         from = stack_.back().c;
         next = stack_.back().next;

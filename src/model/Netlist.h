@@ -28,11 +28,11 @@ class Netlist {
     struct Element {
         Op op;
         bool lamp;
+        bool early;  // one output, and that one early (below)
         std::uint8_t inputs;
         std::uint8_t outputs;
         std::uint32_t pins;   // first of its pins in pins_, inputs then outputs
         std::uint32_t walks;  // first of its outputs' walks in walks_
-        std::uint32_t stamp;  // the wave it was last scheduled for
         std::uint8_t* state;  // a source's or a lamp's State
         LGate* gate;          // evaluated through the element itself when op is Other
     };
@@ -63,32 +63,39 @@ class Netlist {
     // An output to follow in this wave's follow step: when not yet decided, only if its value
     // then differs from old, the value before its element's evaluation.
     struct Pending {
-        std::uint32_t walk;
+        const Walk* walk;
         std::uint8_t old;
         bool decided;
     };
 
-    void Evaluate(const Element& e);
-    void Follow(const Walk& walk, std::uint8_t v);
-    void FindEarlyPins();
-    void FollowThroughItems(LConnection* c);
-    void Schedule(std::uint32_t index) {
-        Element& e = elements_[index];
-        if (e.stamp != waveStamp_) {
-            e.stamp = waveStamp_;
-            nextWave_.push_back(index);
+    // Where a wave's scheduling stands. Kept in locals while a wave runs: every value written
+    // is a byte store, which the compiler must assume could change any member.
+    struct Scheduler {
+        std::uint32_t* stamps;
+        std::uint32_t stamp;
+        std::uint32_t* end;  // of the next wave
+        void Add(std::uint32_t index) {
+            if (stamps[index] != stamp) {
+                stamps[index] = stamp;
+                *end++ = index;
+            }
         }
-    }
+    };
+
+    void FindEarlyPins();
+    std::uint32_t* FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
     bool Compile(LConnection* pin, std::uint32_t mark, std::size_t budget);
 
     std::vector<Element> elements_;
+    std::vector<std::uint32_t> stamps_;  // the wave each element was last scheduled for
     std::vector<std::uint8_t*> pins_;
     std::vector<Walk> walks_;
     std::vector<Step> steps_;
     std::uint32_t marks_ = 0;
 
-    // Reused by every pass, so a warm pass allocates nothing.
+    // Reused by every pass, so a warm pass allocates nothing. Each holds room for every
+    // element (or output) once, which is the most a wave can have.
     std::vector<std::uint32_t> wave_;
     std::vector<std::uint32_t> nextWave_;
     std::vector<Pending> pending_;
