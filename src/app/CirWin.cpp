@@ -66,6 +66,7 @@ TCircuitAnalyzer::TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidge
     SaveDialog.Title = tr("Save Circuit As");
     SaveDialog.Filter = tr("Circuit File (*.cir)");
     SaveDialog.DialogMode = ww::FileDialog::Mode::Save;
+    SaveDialog.Extension = ww::kCircuitExtension;
 
     ClientArea = new QMdiArea;
     ClientArea->setBackground(palette().dark());

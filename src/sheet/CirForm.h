@@ -43,6 +43,7 @@ enum TPopupChoice : std::int32_t {
 };
 
 namespace ww {
+inline constexpr const char* kCircuitExtension = ".cir";
 // The name a circuit is saved under or opened from: ".cir" is appended unless the lower-cased
 // name already contains it somewhere.
 QString CircuitFileName(const QString& name);

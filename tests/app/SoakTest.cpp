@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <malloc.h>
 
+#include <cstddef>
+
 #include <QPixmapCache>
 #include <QTest>
 
@@ -16,7 +18,8 @@
 #endif
 #endif
 #ifdef WW_ASAN
-#include <sanitizer/allocator_interface.h>
+// GCC ships no header for the allocator's interface.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
