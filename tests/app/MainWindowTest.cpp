@@ -193,6 +193,7 @@ void MainWindowTest::statusPanelFollowsWindowWidth_data() {
     QTest::addColumn<int>("width");
     QTest::newRow("800") << 800;
     QTest::newRow("1100") << 1100;
+    QTest::newRow("400: the clock still whole") << 400;
 }
 
 void MainWindowTest::statusPanelFollowsWindowWidth() {
@@ -200,11 +201,16 @@ void MainWindowTest::statusPanelFollowsWindowWidth() {
     App app;
     app.Window->resize(width, 500);
     QTRY_COMPARE(app.Window->width(), width);
-    QCOMPARE(app.Window->StatusBar->Panel(0)->width(), app.Window->frameGeometry().width() - 125);
-    // The clock panel takes what is left up to the bar's right edge.
+    // Panel 0 is W - 125 pixels wide unless the clock would not show its text whole there.
     QLabel* clock = app.Window->StatusBar->Panel(1);
+    const int clockNeeds = clock->sizeHint().width();
+    QCOMPARE(app.Window->StatusBar->Panel(0)->width(),
+             std::min(app.Window->frameGeometry().width() - 125,
+                      app.Window->StatusBar->width() - clockNeeds));
+    // The clock panel takes what is left up to the bar's right edge.
     QCOMPARE(clock->x(), app.Window->StatusBar->Panel(0)->width());
     QCOMPARE(clock->geometry().right() + 1, app.Window->StatusBar->width());
+    QVERIFY2(clock->width() >= clockNeeds, qPrintable(clock->text()));
 }
 
 void MainWindowTest::windowMenuListsSheets() {
