@@ -157,7 +157,7 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     view_ = new SheetView(*this);
     view_->Surface().SetTextFont(ww::LabelFont());
     setWidget(view_);
-    resize(500, 250);
+    resize(kNormalWidth, kNormalHeight);
     BuildMenus();
     UpdateRunControls(false);
     SetUpRunControl();

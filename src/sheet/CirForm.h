@@ -62,6 +62,9 @@ class TCircuitWindow : public QMdiSubWindow {
 
   public:
     static constexpr int kSheetSize = 2500;
+    // A new sheet's window size.
+    static constexpr int kNormalWidth = 500;
+    static constexpr int kNormalHeight = 250;
 
     explicit TCircuitWindow(SheetHost& host, QWidget* parent = nullptr);
     ~TCircuitWindow() override;

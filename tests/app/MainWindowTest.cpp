@@ -267,6 +267,44 @@ void MainWindowTest::windowArrangements() {
     QCOMPARE(sheets[1]->geometry().top(), sheets[0]->geometry().top());
 }
 
+void MainWindowTest::cascadeKeepsSheetsAtTheirNormalSize_data() {
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("900 x 600, three sheets") << QSize(900, 600) << 3;
+    QTest::newRow("1200 x 800, ten sheets: the steps start again") << QSize(1200, 800) << 10;
+    QTest::newRow("a frame smaller than a sheet") << QSize(450, 300) << 2;
+}
+
+void MainWindowTest::cascadeKeepsSheetsAtTheirNormalSize() {
+    QFETCH(QSize, frame);
+    QFETCH(int, sheets);
+    App app;
+    app.Window->resize(frame);
+    QTRY_COMPARE(app.Window->size(), frame.expandedTo(app.Window->minimumSizeHint()));
+    for (int i = 0; i < sheets; ++i) {
+        app.New();
+    }
+    TCircuitWindow* active = app.Window->ActiveSheet();
+    app.Window->WindowCascadeItem->trigger();
+
+    const QRect area = app.Window->ClientArea->viewport()->rect();
+    const QSize normal =
+        QSize(TCircuitWindow::kNormalWidth, TCircuitWindow::kNormalHeight).boundedTo(area.size());
+    QPoint previous(-1, -1);
+    for (TCircuitWindow* sheet : app.Window->Sheets()) {
+        QCOMPARE(sheet->isMaximized(), false);
+        const QRect at = sheet->geometry();
+        QVERIFY2(at.width() >= normal.width() && at.height() >= normal.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(at.width()).arg(at.height())));
+        QVERIFY(area.contains(at));
+        // Each sheet one step below and right of the one before, or back at the top.
+        QVERIFY(at.topLeft() == QPoint(0, 0) ||
+                (at.left() > previous.x() && at.top() > previous.y()));
+        previous = at.topLeft();
+    }
+    QCOMPARE(app.Window->ActiveSheet(), active);
+}
+
 void MainWindowTest::exitClosesSheetsLastFirst() {
     App app;
     for (int i = 0; i < 3; ++i) {
