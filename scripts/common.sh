@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev qt6-base-dev libgl-dev poppler-utils
           qt6-qpa-plugins desktop-file-utils shared-mime-info libxml2-utils groff-base file
-          clang-format git)
+          lintian appstream mandoc clang-format git)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
