@@ -2,9 +2,11 @@
 #include "Prompts.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ww {
@@ -29,6 +31,53 @@ QString Breakable(const QString& text) {
     return result;
 }
 
+// Keeps a box centred over its parent's window while it is shown. A box opened while the
+// main window is still being placed (a file named on the command line) would otherwise stay
+// where the window was before the window manager moved or maximized it.
+class KeepCentred : public QObject {
+  public:
+    KeepCentred(QWidget& box, QWidget* parent)
+        : box_(box), window_(parent != nullptr ? parent->window() : nullptr) {
+        if (window_ != nullptr) {
+            window_->installEventFilter(this);
+            box_.installEventFilter(this);
+        }
+    }
+    ~KeepCentred() override {
+        if (window_ != nullptr) {
+            window_->removeEventFilter(this);
+        }
+    }
+    KeepCentred(const KeepCentred&) = delete;
+    KeepCentred& operator=(const KeepCentred&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The box fixes its own size only while it is being shown, after the Show event.
+        const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if ((watched == window_ && placed && box_.isVisible()) ||
+            (watched == &box_ &&
+             (event->type() == QEvent::Show || event->type() == QEvent::Resize))) {
+            Centre();
+        }
+        return false;
+    }
+
+  private:
+    void Centre() {
+        QRect frame = box_.frameGeometry();
+        frame.moveCenter(window_->frameGeometry().center());
+        box_.move(frame.topLeft());
+    }
+
+    QWidget& box_;
+    QPointer<QWidget> window_;
+};
+
+int RunBox(QMessageBox& box, QWidget* parent) {
+    const KeepCentred centred(box, parent);
+    return box.exec();
+}
+
 QMessageBox::StandardButton RunQuestion(QWidget* parent, const QString& title, const QString& text,
                                         bool dismissable) {
     QMessageBox box(QMessageBox::Question, title, Breakable(text),
@@ -41,7 +90,7 @@ QMessageBox::StandardButton RunQuestion(QWidget* parent, const QString& title, c
         cancel->hide();
         box.setEscapeButton(cancel);
     }
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return static_cast<QMessageBox::StandardButton>(RunBox(box, parent));
 }
 
 // Qt's own question before a file is replaced, in its words.
@@ -49,8 +98,10 @@ bool ConfirmReplace(QWidget* parent, const QString& title, const QString& name) 
     const QString text =
         QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
             .arg(QFileInfo(name).fileName());
-    return QMessageBox::warning(parent, title, Breakable(text), QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Warning, title, Breakable(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return RunBox(box, parent) == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -123,7 +174,7 @@ std::optional<QString> QtPrompts::ChooseFile(QWidget* parent, const FileDialog& 
 
 void QtPrompts::ShowError(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, Breakable(text), QMessageBox::Ok, parent);
-    box.exec();
+    RunBox(box, parent);
 }
 
 }  // namespace ww

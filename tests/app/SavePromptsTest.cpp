@@ -206,3 +206,39 @@ void SavePromptsTest::longCaptionIsShownWhole() {
     QCOMPARE(shown, QStringLiteral("Do you want to save changes to ") + caption + QLatin1Char('?'));
     QVERIFY(whole);
 }
+
+// A file named on the command line that cannot be opened: the error box opens while the window
+// manager may still be placing the main window, and follows it there.
+void SavePromptsTest::errorBoxStaysCentredOverTheWindow() {
+    ww::QtPrompts prompts;
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    QPoint before;
+    QPoint after;
+    QPoint windowCentre;
+    QString text;
+    ModalScript script({[&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        // The box stands over the main window, which the start-up may still be showing.
+        QWidget* window = box->parentWidget()->window();
+        text = box->text().remove(QChar(0x200B));
+        before = box->frameGeometry().center() - window->frameGeometry().center();
+        window->setGeometry(QRect(QPoint(120, 80), QSize(1000, 700)));
+        windowCentre = window->frameGeometry().center();
+        after = box->frameGeometry().center();
+        QTest::keyClick(box, Qt::Key_Return);
+    }});
+    App app({missing}, &prompts);
+    Finish(script);
+
+    QCOMPARE(text, QStringLiteral("Cannot open file ") + missing + QStringLiteral(".cir."));
+    QVERIFY2(before.manhattanLength() <= 1,
+             qPrintable(QStringLiteral("%1, %2").arg(before.x()).arg(before.y())));
+    QVERIFY2((after - windowCentre).manhattanLength() <= 1,
+             qPrintable(QStringLiteral("%1, %2 against %3, %4")
+                            .arg(after.x())
+                            .arg(after.y())
+                            .arg(windowCentre.x())
+                            .arg(windowCentre.y())));
+}

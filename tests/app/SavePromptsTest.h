@@ -3,7 +3,8 @@
 
 #include <QObject>
 
-// The questions that stand between the user and lost work, answered in the real dialogs.
+// The questions that stand between the user and lost work, and the error report, answered in
+// the real dialogs.
 class SavePromptsTest : public QObject {
     Q_OBJECT
 
@@ -13,4 +14,5 @@ class SavePromptsTest : public QObject {
     void unansweredCloseKeepsTheSheet_data();
     void unansweredCloseKeepsTheSheet();
     void longCaptionIsShownWhole();
+    void errorBoxStaysCentredOverTheWindow();
 };
