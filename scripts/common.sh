@@ -5,7 +5,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev qt6-base-dev libgl-dev poppler-utils
-          desktop-file-utils shared-mime-info libxml2-utils groff-base clang-format git)
+          desktop-file-utils shared-mime-info libxml2-utils groff-base clang-format git
+          zlib1g-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

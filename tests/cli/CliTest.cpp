@@ -106,10 +106,12 @@ TEST(Usage, HelpAndVersion) {
     EXPECT_EQ(Usage(),
               "wirewright-cli info FILE\n"
               "wirewright-cli run FILE [--ticks N] [--set ID=V]... [--watch ID]... [--format "
-              "text|csv] [--quiet] [--stats] [--vcd OUT.vcd]\n"
-              "wirewright-cli table FILE [--format text|csv]\n"
+              "text|csv] [--quiet] [--stats] [--vcd OUT.vcd] [--strict]\n"
+              "wirewright-cli table FILE [--format text|csv] [--strict]\n"
               "wirewright-cli render FILE OUT.png [--values] [--full]\n"
               "wirewright-cli resave IN OUT\n"
+              "wirewright-cli test VECTORS FILE... [--format text|junit|json] [--output FILE] "
+              "[--jobs N]\n"
               "wirewright-cli --help | --version\n");
 
     // --help wins wherever it stands, even beside arguments that are wrong.
@@ -118,7 +120,8 @@ TEST(Usage, HelpAndVersion) {
                                                {"run", kMissing, "--bogus", "--help"},
                                                {"table", "--help"},
                                                {"render", "--help"},
-                                               {"resave", "x", "--help", "y"}}) {
+                                               {"resave", "x", "--help", "y"},
+                                               {"test", "--help"}}) {
         SCOPED_TRACE(args[0]);
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.Status, 0);
@@ -217,9 +220,57 @@ TEST_F(Cli, StatsCountAPassCutAtTheWaveLimitAs2500Waves) {
         c.NewWire(a->Output(0), n->Input(0));
         c.NewWire(n->Output(0), a->Input(1));
     });
+    const std::string warning =
+        "wirewright-cli: warning: tick 1 did not settle within 2500 waves\n";
     const CliResult r = RunCli({"run", f, "--ticks", "1", "--quiet", "--stats"});
     EXPECT_EQ(r.Status, 0);
-    EXPECT_EQ(r.Err.substr(0, r.Err.find(" seconds")), "ticks=1 waves=2500 evaluations=2500");
+    EXPECT_EQ(r.Err.substr(0, r.Err.find(" seconds")),
+              warning + "ticks=1 waves=2500 evaluations=2500");
+
+    // Ticks 1 and 3 are cut, tick 2 (clock low) settles: one warning all the same, and --strict
+    // changes the status alone.
+    const CliResult three = RunCli({"run", f, "--ticks", "3"});
+    EXPECT_EQ(three.Status, 0);
+    EXPECT_EQ(three.Err, warning);
+    const CliResult strict = RunCli({"run", f, "--ticks", "3", "--strict"});
+    EXPECT_EQ(strict.Status, 3);
+    EXPECT_EQ(strict.Err, warning);
+    EXPECT_EQ(strict.Out, three.Out);
+    const CliResult settled = RunCli({"run", f, "--strict"});
+    EXPECT_EQ(settled.Status, 0);
+    EXPECT_EQ(settled.Err, "");
+}
+
+TEST_F(Cli, TableAndTheLoadWarnWhenAPassDoesNotSettle) {
+    // Switch 1 and the AND's loop through the NOT: the circuit rings while the switch is 1.
+    auto ring = [](bool on) {
+        return [on](LCircuit& c) {
+            LSwitchGate* s = c.NewSwitch();
+            if (on) {
+                s->Flip();
+            }
+            LAndGate* a = c.NewAndGate(2);
+            LNotGate* n = c.NewNotGate();
+            LOutputGate* l = c.NewOutputGate();
+            c.NewWire(s->Output(0), a->Input(0));
+            c.NewWire(a->Output(0), n->Input(0));
+            c.NewWire(n->Output(0), a->Input(1));
+            c.NewWire(a->Output(0), l->Input(0));
+        };
+    };
+    const std::string off = Save("off.cir", ring(false));
+    const std::string on = Save("on.cir", ring(true));
+    const CliResult table = RunCli({"table", off, "--strict"});
+    EXPECT_EQ(table.Status, 3);
+    EXPECT_EQ(table.Err, "wirewright-cli: warning: row 2 did not settle within 2500 waves\n");
+    EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "S1 L10");
+    const CliResult load = RunCli({"run", on});
+    EXPECT_EQ(load.Status, 0);
+    EXPECT_EQ(load.Err, "wirewright-cli: warning: the load did not settle within 2500 waves\n");
+    const CliResult set = RunCli({"run", off, "--set", "1=1", "--strict"});
+    EXPECT_EQ(set.Status, 3);
+    EXPECT_EQ(set.Err,
+              "wirewright-cli: warning: setting switch 1 did not settle within 2500 waves\n");
 }
 
 TEST_F(Cli, SetsApplyInOrderAsFlipSwitchDoes) {

@@ -24,8 +24,8 @@ Bytes ReadBytes(const std::filesystem::path& p);
 std::string ReadText(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, const Bytes& bytes);
 
-// A PNG read back through its chunk structure: IHDR, IDAT with stored deflate blocks, IEND,
-// checking every CRC and the Adler-32. Pixels as 0xRRGGBB, row by row.
+// A PNG read back through its chunk structure: IHDR, IDAT with a zlib stream, IEND, checking
+// every CRC and the Adler-32. Pixels as 0xRRGGBB, row by row.
 struct DecodedPng {
     int Width = 0;
     int Height = 0;
