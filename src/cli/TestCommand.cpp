@@ -50,7 +50,7 @@ class Binder {
     // Throws the reason when the name matches nothing.
     LSwitchGate* Input(const VectorName& n) const {
         if (n.What == VectorName::Kind::Position) {
-            return static_cast<LSwitchGate*>(ByPosition(n, switches_, "switch"));
+            return static_cast<LSwitchGate*>(ByPosition(n, switches_, "switch", "switches"));
         }
         const LGate* g = Gate(n.Number);
         if (g == nullptr || !g->IsSwitch) {
@@ -62,7 +62,7 @@ class Binder {
     const std::uint8_t* Output(const VectorName& n) const {
         using Kind = VectorName::Kind;
         if (n.What == Kind::Position) {
-            return StateOf(*ByPosition(n, lamps_, "lamp"));
+            return StateOf(*ByPosition(n, lamps_, "lamp", "lamps"));
         }
         if (n.What != Kind::Connection) {
             const LGate* g = Gate(n.Number);
@@ -99,12 +99,12 @@ class Binder {
         throw Unmatched{n.Text + ": " + reason};
     }
 
-    LGate* ByPosition(const VectorName& n, const std::vector<LGate*>& order,
-                      const char* kind) const {
+    LGate* ByPosition(const VectorName& n, const std::vector<LGate*>& order, const char* one,
+                      const char* many) const {
         const auto k = static_cast<std::size_t>(n.Number);
         if (k > order.size()) {
-            Fail(n, "the circuit has " + std::to_string(order.size()) + " " + kind +
-                        (order.size() == 1 ? "" : "es"));
+            Fail(n, "the circuit has " + std::to_string(order.size()) + " " +
+                        (order.size() == 1 ? one : many));
         }
         return order[k - 1];
     }

@@ -46,8 +46,8 @@ bool ParseWhole(std::string_view text, T& value) {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() > prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == b;
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return p == std::toupper(static_cast<unsigned char>(t));
            });
 }
 
