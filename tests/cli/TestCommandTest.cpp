@@ -484,3 +484,62 @@ TEST(TestExamples, TheShippedVectorFilesPass) {
         EXPECT_NE(r.Out.find(" passed, 0 failed\n"), std::string::npos);
     }
 }
+
+// Every "$ wirewright-cli test" example of the README files, the help page and the manual page
+// gives the output printed below it, with examples/ as the shipped examples.
+TEST(TestExamples, TheDocumentedExamplesGiveTheirOutput) {
+    const fs::path root = kExamples.parent_path();
+    const std::string prefix = "examples/";
+    const std::string absolute = kExamples.string() + "/";
+    auto unescape = [](std::string line) {
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"\\-", "-"}, {"\\e", "\\"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+            for (auto at = line.find(from); at != std::string::npos;
+                 at = line.find(from, at + to.size())) {
+                line.replace(at, from.size(), to);
+            }
+        }
+        return line;
+    };
+    for (const char* doc :
+         {"README.md", "src/cli/README.md", "help/cli.html", "packaging/man/wirewright-cli.1.in"}) {
+        SCOPED_TRACE(doc);
+        std::istringstream text(ReadText(root / doc));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(unescape(line));
+        }
+        int examples = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::size_t at = lines[i].find("$ wirewright-cli test ");
+            if (at == std::string::npos) {
+                continue;
+            }
+            ++examples;
+            std::istringstream words(lines[i].substr(at + 17));
+            std::vector<std::string> args;
+            for (std::string w; words >> w;) {
+                args.push_back(w.starts_with(prefix) ? absolute + w.substr(prefix.size()) : w);
+            }
+            std::string expected;
+            for (std::size_t k = i + 1; k < lines.size(); ++k) {
+                const std::string& l = lines[k];
+                const std::size_t pre = l.find("</pre>");
+                if (pre != std::string::npos) {
+                    expected += l.substr(0, pre) + "\n";
+                    break;
+                }
+                if (l.empty() || l.starts_with("$ ") || l.starts_with("```") || l == ".fi") {
+                    break;
+                }
+                expected += l + "\n";
+            }
+            std::string out = RunCli(args).Out;
+            for (auto p = out.find(absolute); p != std::string::npos; p = out.find(absolute, p)) {
+                out.replace(p, absolute.size(), prefix);
+            }
+            EXPECT_EQ(out, expected) << lines[i];
+        }
+        EXPECT_GE(examples, 1);
+    }
+}

@@ -55,7 +55,7 @@ if field Description | tail -n +2 | grep -q '^.\{81,\}'; then
     fail "a Description line is longer than 80 columns"
 fi
 depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')"
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 zlib1g; do
     grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
 
@@ -78,6 +78,11 @@ for example in counter4 fulladder sequencer; do
 done
 [ "$("$cli" table "$root/usr/share/doc/wirewright/examples/fulladder.cir" | tail -n 1)" = \
     " 1  1  1   1   1" ] || fail "the installed full adder does not add"
+for example in counter4 fulladder; do
+    "$cli" test "$root/usr/share/doc/wirewright/examples/$example.vec" \
+        "$root/usr/share/doc/wirewright/examples/$example.cir" >/dev/null ||
+        fail "the installed example $example.cir fails its vector file"
+done
 
 # The desktop entry: valid, and naming the program, icon and file type the package holds.
 desktop="$root/usr/share/applications/wirewright.desktop"
