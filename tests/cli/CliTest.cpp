@@ -188,7 +188,12 @@ TEST_F(Cli, FailingCommandsLeaveAnExistingOutAsItWas) {
 TEST_F(Cli, AFailedWriteToStandardOutputIsNoSuccess) {
     const std::string vcd = Path("run.vcd");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"info", kSetWatch}, {"table", kSetWatch}, {"run", kSetWatch, "--vcd", vcd}}) {
+             {"info", kSetWatch},
+             {"table", kSetWatch},
+             {"run", kSetWatch, "--vcd", vcd},
+             {"test", (fs::path(WW_EXAMPLES_DIR) / "fulladder.vec").string(), kSetWatch},
+             {"render", kSetWatch, "-"},
+             {"resave", kSetWatch, "-"}}) {
         SCOPED_TRACE(args[0]);
         std::ostream broken(nullptr);
         std::ostringstream err;
@@ -196,6 +201,45 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsNoSuccess) {
         EXPECT_EQ(err.str(), "wirewright-cli: Stream write error\n");
         EXPECT_EQ(FilesIn(), 0u);
     }
+}
+
+TEST_F(Cli, ADashIsStandardInputOrOutput) {
+    const Bytes circuit = ReadBytes(kSetWatch);
+    const std::string text(circuit.begin(), circuit.end());
+    for (const char* command : {"info", "table", "run"}) {
+        SCOPED_TRACE(command);
+        const StdinFrom in(text);
+        const CliResult r = RunCli({command, "-"});
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Out, RunCli({command, kSetWatch}).Out);
+    }
+
+    const CliResult resaved = RunCli({"resave", kSetWatch, "-"});
+    EXPECT_EQ(resaved.Status, 0);
+    EXPECT_EQ(resaved.Out, text);
+    {
+        const StdinFrom in(text);
+        EXPECT_EQ(RunCli({"resave", "-", "-"}).Out, text);
+    }
+
+    ASSERT_EQ(RunCli({"render", kSetWatch, Path("c.png")}).Status, 0);
+    const CliResult png = RunCli({"render", kSetWatch, "-"});
+    EXPECT_EQ(png.Status, 0);
+    const Bytes file = ReadBytes(Path("c.png"));
+    EXPECT_EQ(png.Out, std::string(file.begin(), file.end()));
+
+    // The dump takes the place of the rows.
+    ASSERT_EQ(RunCli({"run", kSetWatch, "--ticks", "3", "--vcd", Path("run.vcd")}).Status, 0);
+    const CliResult vcd = RunCli({"run", kSetWatch, "--ticks", "3", "--vcd", "-"});
+    EXPECT_EQ(vcd.Status, 0);
+    EXPECT_EQ(vcd.Out, ReadText(Path("run.vcd")));
+
+    // A damaged circuit on standard input gets the loader's message.
+    const Bytes damaged = ReadBytes(kDamaged);
+    const StdinFrom in(std::string(damaged.begin(), damaged.end()));
+    const CliResult bad = RunCli({"info", "-"});
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_EQ(bad.Err, "wirewright-cli: Invalid stream format\n");
 }
 
 TEST_F(Cli, StatsCountTheTicksOnly) {

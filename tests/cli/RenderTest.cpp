@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -143,6 +144,18 @@ TEST_F(Render, FullGivesTheWholeSheet) {
     EXPECT_EQ(png.At(150, 107), kRed);
     EXPECT_EQ(png.At(0, 0), kWhite);
     EXPECT_EQ(png.At(2499, 2499), kWhite);
+}
+
+TEST_F(Render, PicturesAreCompressed) {
+    // 18.75 MB of pixels; mostly white, they shrink to a few tens of kilobytes.
+    LCircuit c;
+    c.SaveToFile(Path("empty.cir"));
+    ASSERT_EQ(RunCli({"render", Path("empty.cir"), Path("full.png"), "--full"}).Status, 0);
+    const Bytes png = ReadBytes(Path("full.png"));
+    EXPECT_LT(png.size(), 100'000u);
+    const DecodedPng decoded = DecodePng(png);
+    ASSERT_EQ(decoded.Width, 2500);
+    EXPECT_EQ(std::count(decoded.Pixels.begin(), decoded.Pixels.end(), kWhite), 2500 * 2500);
 }
 
 TEST_F(Render, CropStopsAtTheSheetsEdges) {

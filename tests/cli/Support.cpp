@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <span>
 #include <sstream>
@@ -109,6 +110,13 @@ DecodedPng DecodePng(const Bytes& png) {
         }
     }
     return out;
+}
+
+StdinFrom::StdinFrom(const std::string& text) : in_(text), old_(std::cin.rdbuf(in_.rdbuf())) {}
+
+StdinFrom::~StdinFrom() {
+    std::cin.rdbuf(old_);
+    std::cin.clear();
 }
 
 void CliTempDir::SetUp() {

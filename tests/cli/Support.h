@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,19 @@ struct DecodedPng {
 };
 // Adds a test failure and returns an empty picture when the bytes are no such PNG.
 DecodedPng DecodePng(const Bytes& png);
+
+// Standard input reads from text while it lives.
+class StdinFrom {
+  public:
+    explicit StdinFrom(const std::string& text);
+    ~StdinFrom();
+    StdinFrom(const StdinFrom&) = delete;
+    StdinFrom& operator=(const StdinFrom&) = delete;
+
+  private:
+    std::istringstream in_;
+    std::streambuf* old_;
+};
 
 // A fresh directory per test, removed afterwards.
 class CliTempDir : public ::testing::Test {

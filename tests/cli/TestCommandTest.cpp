@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,20 +82,6 @@ void ClockRing(LCircuit& c) {
     c.NewWire(n->Output(0), a->Input(1));
     c.NewWire(a->Output(0), l->Input(0));
 }
-
-// Standard input reads from text while it lives.
-class StdinFrom {
-  public:
-    explicit StdinFrom(const std::string& text) : in_(text), old_(std::cin.rdbuf(in_.rdbuf())) {}
-    ~StdinFrom() {
-        std::cin.rdbuf(old_);
-        std::cin.clear();
-    }
-
-  private:
-    std::istringstream in_;
-    std::streambuf* old_;
-};
 
 class TestCommand : public CliTempDir {
   protected:
