@@ -44,6 +44,25 @@ const std::uint8_t* StateOf(const LGate& g) {
 
 class Binder {
   public:
+    // Every name bound, or the reason of the first that matches nothing.
+    static bool Bind(const LCircuit& c, const VectorFile& v, Bindings& b, std::string& reason) {
+        const Binder binder(c);
+        try {
+            b = {};
+            for (const VectorName& n : v.Inputs) {
+                b.Inputs.push_back(binder.Input(n));
+            }
+            for (const VectorName& n : v.Outputs) {
+                b.Outputs.push_back(binder.Output(n));
+            }
+        } catch (const Unmatched& u) {
+            reason = u.Reason;
+            return false;
+        }
+        return true;
+    }
+
+  private:
     explicit Binder(const LCircuit& c)
         : c_(c), switches_(InReadingOrder(c.Switches())), lamps_(InReadingOrder(c.OutputLamps())) {}
 
@@ -52,11 +71,11 @@ class Binder {
         if (n.What == VectorName::Kind::Position) {
             return static_cast<LSwitchGate*>(ByPosition(n, switches_, "switch", "switches"));
         }
-        const LGate* g = Gate(n.Number);
+        LGate* g = Gate(n.Number);
         if (g == nullptr || !g->IsSwitch) {
             Fail(n, "no switch has ID " + std::to_string(n.Number));
         }
-        return static_cast<LSwitchGate*>(const_cast<LGate*>(g));
+        return static_cast<LSwitchGate*>(g);
     }
 
     const std::uint8_t* Output(const VectorName& n) const {
@@ -90,7 +109,6 @@ class Binder {
                     : "no connection has ID " + std::to_string(n.Number));
     }
 
-  private:
     struct Unmatched {
         std::string Reason;
     };
@@ -109,8 +127,8 @@ class Binder {
         return order[k - 1];
     }
 
-    const LGate* Gate(std::int32_t id) const {
-        for (const LGate* g : c_.Gates()) {
+    LGate* Gate(std::int32_t id) const {
+        for (LGate* g : c_.Gates()) {
             if (g->ID == id) {
                 return g;
             }
@@ -121,25 +139,6 @@ class Binder {
     const LCircuit& c_;
     std::vector<LGate*> switches_;
     std::vector<LGate*> lamps_;
-
-  public:
-    // Every name bound, or the reason of the first that matches nothing.
-    static bool Bind(const LCircuit& c, const VectorFile& v, Bindings& b, std::string& reason) {
-        const Binder binder(c);
-        try {
-            b = {};
-            for (const VectorName& n : v.Inputs) {
-                b.Inputs.push_back(binder.Input(n));
-            }
-            for (const VectorName& n : v.Outputs) {
-                b.Outputs.push_back(binder.Output(n));
-            }
-        } catch (const Unmatched& u) {
-            reason = u.Reason;
-            return false;
-        }
-        return true;
-    }
 };
 
 char ValueCell(std::uint8_t v) {
