@@ -25,7 +25,7 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kAbout =
     "\n"
-    "Runs, tabulates, inspects and draws circuit files without a display.\n"
+    "Runs, tabulates, tests, inspects and draws circuit files without a display.\n"
     "  info    list the elements, junctions and wires in file order\n"
     "  run     run clock ticks and print clocks, lamps and watched connections\n"
     "  table   print the truth table over the switches\n"
@@ -65,7 +65,14 @@ constexpr std::string_view kTestHelp =
     "                            report keeps the order of the arguments\n"
     "\n"
     "Exit status: 0 every row passed, 1 a file could not be read (the others are still\n"
-    "tested), 2 usage error or a malformed vector file, 3 a row failed.\n";
+    "tested), 2 usage error or a malformed vector file, 3 a row failed.\n"
+    "\n"
+    "The examples' full adder passes its vector file; the counter has two switches:\n"
+    "  $ wirewright-cli test examples/fulladder.vec examples/fulladder.cir examples/counter4.cir\n"
+    "  examples/fulladder.cir: 8 passed, 0 failed\n"
+    "  examples/counter4.cir: IN3: the circuit has 2 switches\n"
+    "  examples/counter4.cir: 0 passed, 8 failed\n"
+    "  total: 2 files, 8 passed, 8 failed\n";
 
 struct Command {
     std::string_view Name;

@@ -470,8 +470,8 @@ TEST(TestExamples, TheShippedVectorFilesPass) {
     }
 }
 
-// Every "$ wirewright-cli test" example of the README files, the help page and the manual page
-// gives the output printed below it, with examples/ as the shipped examples.
+// Every "$ wirewright-cli test" example of the README files, the help page, the manual page and
+// "test --help" gives the output printed below it, with examples/ as the shipped examples.
 TEST(TestExamples, TheDocumentedExamplesGiveTheirOutput) {
     const fs::path root = kExamples.parent_path();
     const std::string prefix = "examples/";
@@ -486,10 +486,15 @@ TEST(TestExamples, TheDocumentedExamplesGiveTheirOutput) {
         }
         return line;
     };
+    std::vector<std::pair<std::string, std::string>> docs;
     for (const char* doc :
          {"README.md", "src/cli/README.md", "help/cli.html", "packaging/man/wirewright-cli.1.in"}) {
+        docs.emplace_back(doc, ReadText(root / doc));
+    }
+    docs.emplace_back("test --help", RunCli({"test", "--help"}).Out);
+    for (const auto& [doc, content] : docs) {
         SCOPED_TRACE(doc);
-        std::istringstream text(ReadText(root / doc));
+        std::istringstream text(content);
         std::vector<std::string> lines;
         for (std::string line; std::getline(text, line);) {
             lines.push_back(unescape(line));
@@ -506,9 +511,11 @@ TEST(TestExamples, TheDocumentedExamplesGiveTheirOutput) {
             for (std::string w; words >> w;) {
                 args.push_back(w.starts_with(prefix) ? absolute + w.substr(prefix.size()) : w);
             }
+            // The output stands as far in as the command.
+            const std::string indent(at, ' ');
             std::string expected;
             for (std::size_t k = i + 1; k < lines.size(); ++k) {
-                const std::string& l = lines[k];
+                const std::string l = lines[k].starts_with(indent) ? lines[k].substr(at) : lines[k];
                 const std::size_t pre = l.find("</pre>");
                 if (pre != std::string::npos) {
                     expected += l.substr(0, pre) + "\n";
