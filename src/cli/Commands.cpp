@@ -23,7 +23,6 @@
 #include "elements/SwitchGate.h"
 #include "model/CirObj.h"
 #include "model/CircuitFileError.h"
-#include "model/OutputFile.h"
 #include "model/RasterCanvas.h"
 
 namespace ww::cli {
