@@ -8,7 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "CircuitIo.h"
@@ -302,7 +302,12 @@ void RunAll(const VectorFile& v, std::vector<FileResult>& results, std::size_t j
     };
     std::vector<std::jthread> threads;
     for (std::size_t t = 1; t < std::min(jobs, results.size()); ++t) {
-        threads.emplace_back(work);
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // The system gives no more threads: those there are share the files.
+            break;
+        }
     }
     work();
 }
