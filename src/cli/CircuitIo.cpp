@@ -31,6 +31,10 @@ bool Load(LCircuit& c, const std::string& path) {
     } else {
         c.LoadFromFile(path);
     }
+    return BringUpToDate(c);
+}
+
+bool BringUpToDate(LCircuit& c) {
     c.PropagateFromSwitches();
     const bool settled = Settled(c);
     c.PropagateFromClocks();

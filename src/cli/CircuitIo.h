@@ -20,6 +20,10 @@ inline constexpr std::string_view kStandardStream = "-";
 // date. False when one of the two passes stopped at the wave limit.
 bool Load(LCircuit& c, const std::string& path);
 
+// The two passes with which opening a sheet brings every value up to date: from the switches,
+// then from the clocks. False when one of them stopped at the wave limit.
+bool BringUpToDate(LCircuit& c);
+
 // Whether the circuit's last pass ended before the wave limit.
 bool Settled(const LCircuit& c);
 

@@ -184,10 +184,7 @@ class FileRun {
                 case VectorStep::Kind::Reset:
                     circuit_ = std::make_unique<LCircuit>();
                     circuit_->LoadFromBytes(opened_);
-                    circuit_->PropagateFromSwitches();
-                    settled_ = Settled(*circuit_);
-                    circuit_->PropagateFromClocks();
-                    settled_ = settled_ && Settled(*circuit_);
+                    settled_ = BringUpToDate(*circuit_);
                     Binder::Bind(*circuit_, v_, b_, r_.NameError);
                     break;
                 case VectorStep::Kind::Ticks:
