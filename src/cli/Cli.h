@@ -9,6 +9,8 @@ namespace ww::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileError = 1;
 inline constexpr int kExitUsage = 2;
+// A test row failed, or under --strict a pass stopped at the wave limit.
+inline constexpr int kExitFailed = 3;
 
 // Runs one command line (without the program name) and returns the exit status. Results go to
 // out; reasons for failing, the usage and --stats go to err.
