@@ -244,9 +244,15 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
             slot_ = Register(temp_.c_str());
         }
     }
+    if (mode_ == Mode::Replace && keepOwner_ && ::fchown(fd_, owner_, group_) != 0) {
+        // A new file could not keep the owner and group (another user's file that we may
+        // write): the file itself is written, so that it stays theirs.
+        Discard();
+    }
     if (fd_ < 0 && exists) {
         // No new file can be made beside it (a folder without write permission, a name at the
-        // length limit): write the file itself once every byte is ready.
+        // length limit) or it would change hands: write the file itself once every byte is
+        // ready.
         fd_ = ::open(resolved_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         mode_ = Mode::InPlace;
     }
@@ -313,10 +319,6 @@ void OutputFile::Commit() {
 }
 
 void OutputFile::CommitReplace() {
-    if (keepOwner_ && ::fchown(fd_, owner_, group_) != 0) {
-        // Not permitted to give the file away: keep at least the group, if we are in it.
-        ::fchown(fd_, static_cast<uid_t>(-1), group_);
-    }
     // After fchown, which may clear the set-user and set-group bits.
     if (::fchmod(fd_, permissions_) != 0 || ::fsync(fd_) != 0) {
         Discard();

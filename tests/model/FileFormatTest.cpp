@@ -390,6 +390,7 @@ TEST_F(TempDir, SaveAndLoadThroughFiles) {
 
 namespace {
 constexpr uid_t kNobody = 65534;
+constexpr uid_t kThirdUser = 4321;  // neither root nor nobody
 
 std::string SaveError(const LCircuit& c, const std::string& target) {
     try {
@@ -400,6 +401,12 @@ std::string SaveError(const LCircuit& c, const std::string& target) {
     return "";
 }
 
+struct stat StatOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
 // Root passes every permission check, so when the tests run as root a case about what an
 // ordinary user may do runs in a child process that has become "nobody", owning the folder.
 std::string AsOrdinaryUser(const fs::path& folder, const std::function<std::string()>& act) {
@@ -407,7 +414,9 @@ std::string AsOrdinaryUser(const fs::path& folder, const std::function<std::stri
         return act();
     }
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
-        EXPECT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
+        if (StatOf(e.path()).st_uid == 0) {  // a case's third user keeps the files it gave them
+            EXPECT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
+        }
     }
     EXPECT_EQ(::lchown(folder.c_str(), kNobody, kNobody), 0);
     int pipeFds[2];
@@ -446,12 +455,6 @@ std::set<std::string> NamesIn(const fs::path& folder) {
         names.insert(e.path().lexically_relative(folder).string());
     }
     return names;
-}
-
-struct stat StatOf(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
-    return st;
 }
 
 mode_t ModeOf(const fs::path& p) {
@@ -527,6 +530,23 @@ TEST_F(TempDir, SavingKeepsTheUsersFileWhatItWas) {
              const uid_t owner = ::geteuid() == 0 ? kNobody : ::geteuid();
              EXPECT_EQ(StatOf(d / "theirs.cir").st_uid, owner);
              EXPECT_EQ(ModeOf(d / "theirs.cir"), 0664u);
+             EXPECT_EQ(ReadAll(d / "theirs.cir"), kWorkedExample);
+         }},
+        {"a file of a third user that we may write stays theirs",
+         true,
+         0,
+         "theirs.cir",
+         [](const fs::path& d) {
+             MakeFile(d / "theirs.cir", 0666);
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown((d / "theirs.cir").c_str(), kThirdUser, kThirdUser), 0);
+             }
+         },
+         "",
+         {"theirs.cir"},
+         [](const fs::path& d) {
+             const uid_t owner = ::geteuid() == 0 ? kThirdUser : ::geteuid();
+             EXPECT_EQ(StatOf(d / "theirs.cir").st_uid, owner);
              EXPECT_EQ(ReadAll(d / "theirs.cir"), kWorkedExample);
          }},
         {"a symbolic link: the file it names is saved, the link stays",
