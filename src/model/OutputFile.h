@@ -10,10 +10,12 @@
 namespace ww {
 // A file that appears only complete and stays the user's file: the bytes go to a new hidden
 // file beside the real file a name leads to (through symbolic links), which takes the old
-// file's permissions and replaces it on Commit; without Commit nothing on disk changes. A file
-// with several names (hard links), or one whose folder takes no new file, is written in place
-// on Commit, once every byte is ready; a device or pipe is written as the bytes come. A file
-// the user may not write is refused. Failures raise CircuitFileError with the saver's texts.
+// file's permissions, owner and group and replaces it on Commit; without Commit nothing on disk
+// changes. A file with several names (hard links), one whose folder takes no new file, or one
+// whose owner a new file could not keep is written in place on Commit, once every byte is
+// ready; a device or pipe is written as the bytes come. A file the user may not write (as
+// opening it for writing tells) is refused. Failures raise CircuitFileError with the saver's
+// texts.
 class OutputFile {
   public:
     explicit OutputFile(std::string target);
