@@ -390,6 +390,14 @@ void LCircuit::LoadFromBytes(std::vector<std::uint8_t> bytes) {
 }
 
 void LCircuit::KeepLoadedIds(const std::unordered_set<std::int32_t>& ids) {
+    // With the counter at the largest of only positive identifiers, more than 2^31 new ones
+    // come before it could meet a loaded one again. Zero or negative ones (a file made after
+    // the counter wrapped, or by hand) may lie just ahead of it and must be stepped over.
+    if (!ids.empty() &&
+        std::none_of(ids.begin(), ids.end(), [](std::int32_t id) { return id <= 0; })) {
+        LastID = std::max(LastID, *std::max_element(ids.begin(), ids.end()));
+        return;
+    }
     loadedIds_.insert(loadedIds_.end(), ids.begin(), ids.end());
     std::sort(loadedIds_.begin(), loadedIds_.end());
     loadedIds_.erase(std::unique(loadedIds_.begin(), loadedIds_.end()), loadedIds_.end());

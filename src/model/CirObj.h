@@ -187,7 +187,7 @@ class LCircuit {
     };
     std::vector<Frame> stack_;
     std::uint32_t waveStamp_ = 0;
-    // Every identifier a file brought, sorted: NextID never hands one out again.
+    // The identifiers a file brought that lie ahead of the counter, sorted: NextID steps over them.
     std::vector<std::int32_t> loadedIds_;
 
     friend class LGate;  // takes its pin block from the arena
