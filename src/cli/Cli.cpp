@@ -2,14 +2,18 @@
 #include "Cli.h"
 
 #include <array>
+#include <csignal>
 #include <exception>
 #include <string_view>
 #include <vector>
+
+#include <signal.h>
 
 #include "Arguments.h"
 #include "Commands.h"
 #include "TestCommand.h"
 #include "model/CircuitFileError.h"
+#include "model/OutputFile.h"
 
 namespace ww::cli {
 namespace {
@@ -122,8 +126,9 @@ const std::array<Command, 6>& Commands() {
          "  --watch ID         add a column for connection ID, a pin or a junction\n"
          "  --format text|csv  aligned columns (default) or comma-separated values\n"
          "  --quiet            print the header and the last row only\n"
-         "  --stats            print ticks, waves, evaluations and the time of the ticks on\n"
-         "                     standard error\n"
+         "  --stats            print on standard error the ticks, the waves evaluated (none\n"
+         "                     when the circuit has no clock), the evaluations and the time\n"
+         "                     of the ticks\n"
          "  --vcd OUT.vcd      also write the run as a Value Change Dump, one time unit per\n"
          "                     tick, for waveform viewers ('-' for standard output, in\n"
          "                     place of the rows)\n"
@@ -242,6 +247,27 @@ int Dispatch(std::span<const std::string> args, std::ostream& out, std::ostream&
     }
 }
 }  // namespace
+
+namespace {
+void EndBySignal(int signal) {
+    ww::OutputFile::RemoveTemporaries();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+}  // namespace
+
+void InstallSignalHandlers() {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now {};
+        if (sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
+            struct sigaction act {};
+            act.sa_handler = EndBySignal;
+            sigemptyset(&act.sa_mask);
+            sigaction(s, &act, nullptr);
+        }
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 const char* Version() {
     return WW_VERSION;

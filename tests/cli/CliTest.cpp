@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Support.h"
 #include "cli/Cli.h"
@@ -315,6 +320,64 @@ TEST_F(Cli, TableAndTheLoadWarnWhenAPassDoesNotSettle) {
     EXPECT_EQ(set.Status, 3);
     EXPECT_EQ(set.Err,
               "wirewright-cli: warning: setting switch 1 did not settle within 2500 waves\n");
+}
+
+TEST_F(Cli, StatsCountNoWaveWithoutAClock) {
+    const std::string f = Save("lamp.cir", [](LCircuit& c) {
+        LSwitchGate* s = c.NewSwitch();
+        c.NewWire(s->Output(0), c.NewOutputGate()->Input(0));
+    });
+    const CliResult r = RunCli({"run", f, "--ticks", "4", "--quiet", "--stats"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find(" seconds")), "ticks=4 waves=0 evaluations=0");
+}
+
+// The program's own handlers, in a child process as the program has them: a run ended by a
+// signal takes its temporary output with it and ends by that signal (status 128 + signal).
+TEST_F(Cli, ASignalLeavesNoTemporaryBehind) {
+    const std::string f = Save("clock.cir", ClockToLamp);
+    const std::string vcd = Path("run.vcd");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ww::cli::InstallSignalHandlers();
+            std::ostringstream out;
+            std::ostringstream err;
+            const std::vector<std::string> args{"run",     f,       "--ticks", "1000000000000",
+                                                "--quiet", "--vcd", vcd};
+            ::_exit(ww::cli::Main(args, out, err));
+        }
+        // The temporary beside the circuit shows that the run is writing.
+        for (int i = 0; i < 20000 && FilesIn() < 2; ++i) {
+            ::usleep(500);
+        }
+        EXPECT_EQ(FilesIn(), 2u);
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(FilesIn(), 1u);  // the circuit alone
+    }
+}
+
+TEST_F(Cli, PassingTheFileSizeLimitIsAWriteError) {
+    const std::string f = Save("clock.cir", ClockToLamp);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ww::cli::InstallSignalHandlers();
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 40;
+        const bool limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+        const CliResult r = RunCli({"resave", f, Path("out.cir")});
+        ::_exit(limited && r.Status == 1 && r.Err == "wirewright-cli: Stream write error\n" ? 0
+                                                                                            : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(FilesIn(), 1u);
 }
 
 TEST_F(Cli, SetsApplyInOrderAsFlipSwitchDoes) {
