@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "PaletteButton.h"
 #include "elements/Kinds.h"
 #include "elements/Pictures.h"
 #include "model/Assert.h"
@@ -119,7 +120,7 @@ Palette::Palette(QTabWidget& pages, QWidget& logicPage, QScrollArea& logicBox,
         const ElementKind* kind = kinds::Find(place.Code);
         QWidget* content = place.OnPage == Page::Logic ? logic : elements;
         QSize& extent = place.OnPage == Page::Logic ? logicExtent : elementsExtent;
-        auto* button = new QToolButton(content);
+        auto* button = new PaletteButton(content);
         button->setObjectName(QString::fromLatin1(kind->PaletteButton));
         button->setToolTip(QString::fromLatin1(kind->Tooltip));
         button->setCheckable(true);

@@ -180,51 +180,51 @@ template <class Element, class Op>
 [[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
     const std::uint8_t n = e.inputs;
     switch (e.op) {
-    case Op::And:
-    case Op::Nand: {
-        std::uint8_t r = *p[0];
-        for (std::uint8_t i = 1; i < n; ++i) {
-            if (*p[i] != kHigh) {
-                r = kLow;
+        case Op::And:
+        case Op::Nand: {
+            std::uint8_t r = *p[0];
+            for (std::uint8_t i = 1; i < n; ++i) {
+                if (*p[i] != kHigh) {
+                    r = kLow;
+                }
             }
+            *p[n] = e.op == Op::And ? r : r == kLow ? kHigh : kLow;
+            break;
         }
-        *p[n] = e.op == Op::And ? r : r == kLow ? kHigh : kLow;
-        break;
-    }
-    case Op::Or:
-    case Op::Nor: {
-        std::uint8_t r = *p[0];
-        for (std::uint8_t i = 1; i < n; ++i) {
-            if (*p[i] == kHigh) {
-                r = kHigh;
+        case Op::Or:
+        case Op::Nor: {
+            std::uint8_t r = *p[0];
+            for (std::uint8_t i = 1; i < n; ++i) {
+                if (*p[i] == kHigh) {
+                    r = kHigh;
+                }
             }
+            *p[n] = e.op == Op::Or ? r : r == kHigh ? kLow : kHigh;
+            break;
         }
-        *p[n] = e.op == Op::Or ? r : r == kHigh ? kLow : kHigh;
-        break;
-    }
-    case Op::Xor:
-    case Op::Xnor: {
-        std::uint8_t r = kLow;
-        for (std::uint8_t i = 0; i < n; ++i) {
-            if (*p[i] == kHigh) {
-                r ^= 1;
+        case Op::Xor:
+        case Op::Xnor: {
+            std::uint8_t r = kLow;
+            for (std::uint8_t i = 0; i < n; ++i) {
+                if (*p[i] == kHigh) {
+                    r ^= 1;
+                }
             }
+            *p[n] = e.op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
+            break;
         }
-        *p[n] = e.op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
-        break;
-    }
-    case Op::Not:
-        *p[1] = *p[0] == kLow ? kHigh : kLow;
-        break;
-    case Op::Source:
-        *p[0] = *e.state;
-        break;
-    case Op::Lamp:
-        *e.state = *p[0];
-        break;
-    case Op::Other:
-        e.gate->Evaluate();
-        break;
+        case Op::Not:
+            *p[1] = *p[0] == kLow ? kHigh : kLow;
+            break;
+        case Op::Source:
+            *p[0] = *e.state;
+            break;
+        case Op::Lamp:
+            *e.state = *p[0];
+            break;
+        case Op::Other:
+            e.gate->Evaluate();
+            break;
     }
 }
 }  // namespace
