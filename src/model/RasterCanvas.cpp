@@ -48,6 +48,32 @@ void RasterCanvas::Plot(int x, int y, std::uint32_t color) {
     *p = (Mix(GetPenMode(), color, *p) & kRgb) | kOpaque;
 }
 
+// The same as plotting each of the count pixels from p on, delta apart, but with the mix chosen
+// once for the whole run.
+void RasterCanvas::Run(std::uint32_t* p, std::ptrdiff_t delta, long long count,
+                       std::uint32_t color) {
+    switch (GetPenMode()) {
+        case PenMode::Copy:
+        case PenMode::White: {
+            const std::uint32_t v =
+                ((GetPenMode() == PenMode::Copy ? color : rgb::White) & kRgb) | kOpaque;
+            if (delta == 1 || delta == -1) {
+                std::fill_n(delta == 1 ? p : p - (count - 1), count, v);
+                return;
+            }
+            for (long long i = 0; i < count; ++i, p += delta) {
+                *p = v;
+            }
+            return;
+        }
+        case PenMode::NotXor:
+            for (long long i = 0; i < count; ++i, p += delta) {
+                *p = (~(color ^ *p) & kRgb) | kOpaque;
+            }
+            return;
+    }
+}
+
 void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
     const bool dotted = GetPenStyle() == PenStyle::Dotted;
     const std::uint32_t color = PenColor();
@@ -73,17 +99,19 @@ void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
             kFirst = std::max(kFirst, from - (limit - 1));
             kLast = std::min(kLast, from);
         }
-        for (long long k = kFirst; k <= kLast; ++k) {
-            if (dotted && (k & 1) != 0) {
-                continue;
-            }
-            const int pos = static_cast<int>(from + step * k);
-            if (horizontal) {
-                Plot(pos, static_cast<int>(fixed), color);
-            } else {
-                Plot(static_cast<int>(fixed), pos, color);
-            }
+        if (dotted && (kFirst & 1) != 0) {
+            ++kFirst;
         }
+        if (kFirst > kLast) {
+            return;
+        }
+        const long long first = from + step * kFirst;
+        std::uint32_t* p = horizontal ? At(static_cast<int>(first), static_cast<int>(fixed))
+                                      : At(static_cast<int>(fixed), static_cast<int>(first));
+        const std::ptrdiff_t unit = horizontal ? 1 : stride_;
+        const int every = dotted ? 2 : 1;
+        Run(p, static_cast<std::ptrdiff_t>(step) * unit * every, (kLast - kFirst) / every + 1,
+            color);
         return;
     }
     // Any other slope: Bresenham, end point excluded.

@@ -36,6 +36,7 @@ class RasterCanvas : public Canvas {
 
   private:
     void Plot(int x, int y, std::uint32_t color);
+    void Run(std::uint32_t* p, std::ptrdiff_t delta, long long count, std::uint32_t color);
     std::uint32_t* At(int x, int y) {
         return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,82 @@ TEST(RasterCanvas, LinesFarOutsideAreClippedCheaply) {
     c.MoveTo(-1000000001, 1);
     c.LineTo(1000000000, 1);  // pixel k = 1000000001 lands on x = 0: odd, dark
     EXPECT_EQ(Row(c, 1, 0, 4), ".#.#");
+}
+
+// Horizontal and vertical lines against the rule pixel by pixel: pixel k of the line (k = 0 at
+// its start, the end excluded) is lit when the pen is solid or k is even, and lit means
+// pixel := mix(pen, pixel); nothing outside the canvas changes, not even in the buffer's
+// padding beyond its width.
+TEST(RasterCanvas, StraightLinesFollowTheRulePixelByPixel) {
+    constexpr int kWidth = 9;
+    constexpr int kHeight = 7;
+    constexpr int kStride = 13;
+    struct Segment {
+        const char* name;
+        int x0, y0, x1, y1;
+    };
+    const Segment segments[] = {
+        {"rightwards inside", 1, 3, 7, 3},
+        {"leftwards inside", 7, 2, 1, 2},
+        {"downwards inside", 4, 1, 4, 6},
+        {"upwards inside", 5, 6, 5, 0},
+        {"rightwards from outside, odd clip", -3, 4, 6, 4},
+        {"rightwards from outside, even clip", -4, 5, 6, 5},
+        {"leftwards past the left edge", 5, 1, -6, 1},
+        {"leftwards from beyond the right edge", 14, 0, 2, 0},
+        {"rightwards past the right edge", 3, 6, 20, 6},
+        {"downwards from above, odd clip", 2, -5, 2, 5},
+        {"upwards from below, odd clip", 6, 12, 6, 2},
+        {"upwards past the top", 8, 3, 8, -9},
+        {"across the whole canvas both ways", -10, 3, 30, 3},
+        {"one pixel", 0, 0, 1, 0},
+        {"left of the canvas", -8, 2, -1, 2},
+        {"below the canvas", 3, 7, 3, 12},
+        {"on the row past the bottom", 0, 7, 9, 7},
+    };
+    const std::uint32_t pens[] = {rgb::Black, rgb::Red};
+    for (const Segment& seg : segments) {
+        for (PenMode mode : {PenMode::Copy, PenMode::White, PenMode::NotXor}) {
+            for (PenStyle style : {PenStyle::Solid, PenStyle::Dotted}) {
+                for (std::uint32_t pen : pens) {
+                    SCOPED_TRACE(std::string(seg.name) + " mode " +
+                                 std::to_string(static_cast<int>(mode)) + " style " +
+                                 std::to_string(static_cast<int>(style)) + " pen " +
+                                 std::to_string(pen));
+                    // A background of different colours, so that every mix shows.
+                    std::vector<std::uint32_t> buffer(kStride * kHeight);
+                    for (std::size_t i = 0; i < buffer.size(); ++i) {
+                        buffer[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x1F3D5Bu);
+                    }
+                    std::vector<std::uint32_t> expected = buffer;
+                    const bool horizontal = seg.y0 == seg.y1;
+                    const int from = horizontal ? seg.x0 : seg.y0;
+                    const int to = horizontal ? seg.x1 : seg.y1;
+                    const int step = to > from ? 1 : -1;
+                    for (int k = 0; from + step * k != to; ++k) {
+                        const int x = horizontal ? from + step * k : seg.x0;
+                        const int y = horizontal ? seg.y0 : from + step * k;
+                        if ((style == PenStyle::Dotted && k % 2 != 0) || x < 0 || y < 0 ||
+                            x >= kWidth || y >= kHeight) {
+                            continue;
+                        }
+                        std::uint32_t& px = expected[static_cast<std::size_t>(y * kStride + x)];
+                        const std::uint32_t mixed = mode == PenMode::Copy    ? pen
+                                                    : mode == PenMode::White ? rgb::White
+                                                                             : ~(pen ^ px);
+                        px = 0xFF000000u | (mixed & 0xFFFFFFu);
+                    }
+                    RasterCanvas c(buffer.data(), kWidth, kHeight, kStride);
+                    c.SetPenMode(mode);
+                    c.SetPenStyle(style);
+                    c.SetPenColor(pen);
+                    c.MoveTo(seg.x0, seg.y0);
+                    c.LineTo(seg.x1, seg.y1);
+                    EXPECT_EQ(buffer, expected);
+                }
+            }
+        }
+    }
 }
 
 TEST(RasterCanvas, EllipseBoxExcludesRightAndBottom) {
