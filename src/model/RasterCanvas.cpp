@@ -38,6 +38,18 @@ void RasterCanvas::Fill(std::uint32_t color) {
     for (int y = 0; y < height_; ++y) {
         std::fill_n(At(0, y), width_, (color & kRgb) | kOpaque);
     }
+    Damage(0, 0, width_, height_);
+}
+
+void RasterCanvas::Damage(int left, int top, int right, int bottom) {
+    if (!tracking_) {
+        return;
+    }
+    const Rect r{std::max(left, 0), std::max(top, 0), std::min(right, width_),
+                 std::min(bottom, height_)};
+    if (r.Left < r.Right && r.Top < r.Bottom) {
+        damage_.push_back(r);
+    }
 }
 
 void RasterCanvas::Plot(int x, int y, std::uint32_t color) {
@@ -110,8 +122,17 @@ void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
                                       : At(static_cast<int>(fixed), static_cast<int>(first));
         const std::ptrdiff_t unit = horizontal ? 1 : stride_;
         const int every = dotted ? 2 : 1;
-        Run(p, static_cast<std::ptrdiff_t>(step) * unit * every, (kLast - kFirst) / every + 1,
-            color);
+        const long long pixels = (kLast - kFirst) / every + 1;
+        Run(p, static_cast<std::ptrdiff_t>(step) * unit * every, pixels, color);
+        const long long last = first + step * every * (pixels - 1);
+        const auto low = static_cast<int>(std::min(first, last));
+        const auto high = static_cast<int>(std::max(first, last)) + 1;
+        const auto at = static_cast<int>(fixed);
+        if (horizontal) {
+            Damage(low, at, high, at + 1);
+        } else {
+            Damage(at, low, at + 1, high);
+        }
         return;
     }
     // Any other slope: Bresenham, end point excluded.
@@ -122,6 +143,7 @@ void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
     long long err = dx + dy;
     long long x = x0;
     long long y = y0;
+    Damage(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
     for (long long k = 0; x != x1 || y != y1; ++k) {
         if (!dotted || (k & 1) == 0) {
             Plot(static_cast<int>(x), static_cast<int>(y), color);
@@ -156,6 +178,7 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
             (2.0 * static_cast<double>(j) + 1.0 - static_cast<double>(h)) / static_cast<double>(h);
         return u * u + v * v <= 1.0;
     };
+    Damage(left, top, right, bottom);
     const long long iFirst = std::max(0LL, -static_cast<long long>(left));
     const long long iLast = std::min(w - 1, static_cast<long long>(width_) - 1 - left);
     const long long jFirst = std::max(0LL, -static_cast<long long>(top));
@@ -175,15 +198,21 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
 
 void RasterCanvas::TextOut(int x, int y, const std::string& text) {
     if (textHook_) {
-        textHook_(x, y, text, PenColor());
+        const Rect r = textHook_(x, y, text, PenColor());
+        Damage(r.Left, r.Top, r.Right, r.Bottom);
         return;
     }
     const PenMode saved = GetPenMode();
     SetPenMode(PenMode::Copy);
     const std::uint32_t color = PenColor();
-    ww::font::DrawText(text, x, y, ww::font::Size::Label,
-                       [this, color](int px, int py) { Plot(px, py, color); });
+    Rect r{x, y, x, y};
+    ww::font::DrawText(text, x, y, ww::font::Size::Label, [this, color, &r](int px, int py) {
+        Plot(px, py, color);
+        r = {std::min(r.Left, px), std::min(r.Top, py), std::max(r.Right, px + 1),
+             std::max(r.Bottom, py + 1)};
+    });
     SetPenMode(saved);
+    Damage(r.Left, r.Top, r.Right, r.Bottom);
 }
 
 void RasterCanvas::DrawFocusRect(const Rect& r) {
@@ -198,6 +227,7 @@ void RasterCanvas::DrawFocusRect(const Rect& r) {
         std::uint32_t* p = At(x, y);
         *p = ((*p ^ kRgb) & kRgb) | kOpaque;
     };
+    Damage(r.Left, r.Top, r.Right, r.Bottom);
     const int x0 = std::max(r.Left, -1);
     const int x1 = std::min(r.Right - 1, width_);
     const int y0 = std::max(r.Top, -1);
@@ -222,12 +252,55 @@ void RasterCanvas::Draw(int x, int y, const Picture& picture) {
     const int j0 = std::max(0, -y);
     const int i1 = std::min(picture.Width, width_ - x);
     const int j1 = std::min(picture.Height, height_ - y);
+    if (i0 >= i1 || j0 >= j1) {
+        return;
+    }
+    if (!tracking_) {
+        // Each copy mode its own loop, which the compiler can vectorise.
+        for (int j = j0; j < j1; ++j) {
+            std::uint32_t* row = At(x, y + j);
+            const std::uint32_t* src =
+                &picture
+                     .Pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(picture.Width)];
+            if (invert) {
+                for (int i = i0; i < i1; ++i) {
+                    row[i] = ((src[i] ^ row[i]) & kRgb) | kOpaque;
+                }
+            } else {
+                for (int i = i0; i < i1; ++i) {
+                    row[i] = (~src[i] & kRgb) | kOpaque;
+                }
+            }
+        }
+        return;
+    }
+    // The box of the pixels that changed: a picture drawn again over itself changes none.
+    int left = i1;
+    int right = i0;
+    int top = j1;
+    int bottom = j0;
     for (int j = j0; j < j1; ++j) {
         std::uint32_t* row = At(x, y + j);
+        int first = i1;
+        int last = i0 - 1;
         for (int i = i0; i < i1; ++i) {
             const std::uint32_t src = picture.At(i, j);
-            row[i] = ((invert ? (src ^ row[i]) : ~src) & kRgb) | kOpaque;
+            const std::uint32_t v = ((invert ? (src ^ row[i]) : ~src) & kRgb) | kOpaque;
+            if (v != row[i]) {
+                first = std::min(first, i);
+                last = i;
+            }
+            row[i] = v;
         }
+        if (first <= last) {
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, j);
+            bottom = j + 1;
+        }
+    }
+    if (left < right) {
+        Damage(x + left, y + top, x + right, y + bottom);
     }
 }
 

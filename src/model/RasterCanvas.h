@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Canvas.h"
@@ -13,8 +14,9 @@
 // uses the built-in pixel font; the platform may hand in its own text drawer.
 class RasterCanvas : public Canvas {
   public:
+    // Draws the text and gives the box of the pixels it may have changed.
     using TextHook =
-        std::function<void(int x, int y, const std::string& text, std::uint32_t color)>;
+        std::function<Rect(int x, int y, const std::string& text, std::uint32_t color)>;
 
     // Draws onto memory the caller owns; stride is in pixels.
     RasterCanvas(std::uint32_t* pixels, int width, int height, int stride);
@@ -26,6 +28,11 @@ class RasterCanvas : public Canvas {
     void Fill(std::uint32_t rgb);
     void SetTextHook(TextHook hook) { textHook_ = std::move(hook); }
 
+    // While on, every drawing call notes a box around the pixels it may have changed (a
+    // picture only those it did change), so that a window can show just those.
+    void SetDamageTracking(bool on) { tracking_ = on; }
+    std::vector<Rect> TakeDamage() { return std::exchange(damage_, {}); }
+
     void Ellipse(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, const std::string& text) override;
     void DrawFocusRect(const Rect& r) override;
@@ -36,6 +43,7 @@ class RasterCanvas : public Canvas {
 
   private:
     void Plot(int x, int y, std::uint32_t color);
+    void Damage(int left, int top, int right, int bottom);
     void Run(std::uint32_t* p, std::ptrdiff_t delta, long long count, std::uint32_t color);
     std::uint32_t* At(int x, int y) {
         return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x;
@@ -46,6 +54,8 @@ class RasterCanvas : public Canvas {
     int height_;
     int stride_;
     TextHook textHook_;
+    bool tracking_ = false;
+    std::vector<Rect> damage_;
 };
 
 // A raster canvas that owns its buffer; starts white.

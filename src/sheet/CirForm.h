@@ -208,6 +208,9 @@ class TCircuitWindow : public QMdiSubWindow {
     void Invalidate();
     void SetUpRunControl();
     void RunnerTick();
+    // The canvas for drawing whose changes alone the screen is to take up, by ShowChanges.
+    RasterCanvas& TrackedCanvas();
+    void ShowChanges();
     // A closing sheet stops its circuit first, so that no tick reaches it afterwards.
     void StopOnClose();
 

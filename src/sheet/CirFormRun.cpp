@@ -68,7 +68,13 @@ void TCircuitWindow::RunnerTick() {
         FormPaint();
         return;
     }
-    SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
+    if (Circuit->ShowValues) {
+        SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
+        return;
+    }
+    // Only the clocks and the lamps are drawn: the screen takes up just what they changed.
+    SimulationTick(*Circuit, TrackedCanvas(), OffX(), OffY());
+    ShowChanges();
 }
 
 void TCircuitWindow::StepCircuit() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,7 +235,100 @@ TEST(RasterCanvas, TextUsesThePenColourAndTheHook) {
     c.SetTextHook([&seen](int x, int y, const std::string& t, std::uint32_t color) {
         seen.push_back(std::to_string(x) + "," + std::to_string(y) + " " + t + " " +
                        std::to_string(color));
+        return Rect{x, y, x + 10, y + 8};
     });
     c.TextOut(3, 4, "AB");
     EXPECT_EQ(seen, std::vector<std::string>{"3,4 AB 0"});
+}
+
+// With tracking on, every pixel a drawing call changes lies in a box it notes; a picture notes
+// only the pixels it changed, so a lamp drawn again as it was notes nothing.
+TEST(RasterCanvas, DamageCoversEveryChangedPixel) {
+    Picture picture("p", 5, 4);
+    picture.Set(1, 1, rgb::White);
+    picture.Set(3, 2, rgb::White);
+    struct Case {
+        const char* name;
+        std::function<void(RasterCanvas&)> draw;
+    };
+    const Case cases[] = {
+        {"horizontal line, clipped",
+         [](RasterCanvas& c) {
+             c.MoveTo(-4, 3);
+             c.LineTo(9, 3);
+         }},
+        {"vertical line upwards",
+         [](RasterCanvas& c) {
+             c.MoveTo(6, 9);
+             c.LineTo(6, 1);
+         }},
+        {"dotted under inversion",
+         [](RasterCanvas& c) {
+             c.SetPenStyle(PenStyle::Dotted);
+             c.SetPenMode(PenMode::NotXor);
+             c.MoveTo(11, 2);
+             c.LineTo(2, 2);
+         }},
+        {"slanted line",
+         [](RasterCanvas& c) {
+             c.MoveTo(1, 1);
+             c.LineTo(9, 7);
+         }},
+        {"ellipse", [](RasterCanvas& c) { c.Ellipse(2, 2, 9, 8); }},
+        {"focus rectangle",
+         [](RasterCanvas& c) {
+             c.DrawFocusRect({1, 1, 8, 6});
+         }},
+        {"text", [](RasterCanvas& c) { c.TextOut(1, 0, "Q"); }},
+        {"picture, clipped",
+         [&picture](RasterCanvas& c) {
+             c.SetCopyMode(CopyMode::NotSrcCopy);
+             c.Draw(9, -1, picture);
+         }},
+        {"ghost picture",
+         [&picture](RasterCanvas& c) {
+             c.SetCopyMode(CopyMode::SrcInvert);
+             c.Draw(2, 3, picture);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RasterImage img(12, 10);
+        RasterCanvas& c = img.Canvas();
+        c.SetPenColor(rgb::Red);
+        c.SetDamageTracking(true);
+        const std::vector<std::uint32_t> before = img.Pixels();
+        k.draw(c);
+        const std::vector<Rect> damage = c.TakeDamage();
+        bool changed = false;
+        for (int y = 0; y < img.Height(); ++y) {
+            for (int x = 0; x < img.Width(); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * img.Width() + x);
+                if (img.Pixels()[i] == before[i]) {
+                    continue;
+                }
+                changed = true;
+                const bool covered = std::any_of(damage.begin(), damage.end(), [&](const Rect& r) {
+                    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                });
+                EXPECT_TRUE(covered) << "(" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_TRUE(changed);
+        for (const Rect& r : damage) {
+            EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 12 && r.Bottom <= 10);
+        }
+    }
+
+    RasterImage img(12, 10);
+    RasterCanvas& c = img.Canvas();
+    c.SetCopyMode(CopyMode::NotSrcCopy);
+    c.Draw(3, 3, picture);
+    c.SetDamageTracking(true);
+    c.Draw(3, 3, picture);
+    EXPECT_TRUE(c.TakeDamage().empty());
+    c.SetDamageTracking(false);
+    c.MoveTo(0, 0);
+    c.LineTo(5, 0);
+    EXPECT_TRUE(c.TakeDamage().empty());
 }
