@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// wirewright-cli "run --quiet --stats" on a large generated circuit, loading included, and
-// "test" on a class of 1,000 full adders with the 8-row vector file of the example. Run by
-// hand:
+// wirewright-cli "run --quiet --stats" on a large generated circuit, loading included, "run
+// --quiet" on a 1,000-bit counter, and "test" on a class of 1,000 full adders with the 8-row
+// vector file of the example. Run by hand:
 //   build/bench/ww_cli_bench
 // To run the same circuit through the command-line tool, or through another simulator:
 //   build/bench/ww_cli_bench --write-circuit big.cir
@@ -102,6 +102,49 @@ void BM_RunQuietStats(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_RunQuietStats)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A 1,000-bit ripple counter of JK flip-flops (J = K = 1) on one clock with a lamp on every
+// bit, through "run --quiet": the run loop with one row built, at the end.
+void BuildCounter(LCircuit& c) {
+    Grid grid;
+    LClockGate* clock = grid.Put(c.NewClock());
+    LSwitchGate* one = grid.Put(c.NewSwitch());
+    one->Flip();
+    LConnection* prev = clock->Output(0);
+    for (int bit = 0; bit < 1000; ++bit) {
+        LJKFlipFlop* f = grid.Put(c.NewJKFlipFlop());
+        c.NewWire(one->Output(0), f->Input(0));
+        c.NewWire(one->Output(0), f->Input(2));
+        c.NewWire(prev, f->Input(1));
+        c.NewWire(f->Output(0), grid.Put(c.NewOutputGate())->Input(0));
+        prev = f->Output(0);
+    }
+}
+
+void BM_RunCounterQuiet(benchmark::State& state) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "ww_cli_bench_counter.cir").string();
+    {
+        LCircuit c;
+        BuildCounter(c);
+        c.SaveToFile(path);
+    }
+    const std::vector<std::string> args = {"run", path, "--ticks", std::to_string(state.range(0)),
+                                           "--quiet"};
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        if (ww::cli::Main(args, out, err) != ww::cli::kExitOk) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+    }
+    state.counters["ticks/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsRate);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_RunCounterQuiet)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 constexpr int kClassSize = 1000;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A full repaint of a sheet (white, then every element, wire and junction) onto a raster
-// canvas the size of the whole sheet, the largest surface a sheet window can have. Run by hand:
+// canvas the size of the whole sheet, the largest surface a sheet window can have, and onto one
+// of 1280 x 1024 at the top left. Run by hand:
 //   build/bench/ww_paint_bench
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ void Repaint(benchmark::State& state, void (*build)(LCircuit&), bool values) {
     LCircuit c;
     build(c);
     c.PropagateFromSwitches();
-    RasterImage image(kSheet, kSheet);
+    RasterImage image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         image.Canvas().Fill(rgb::White);
         c.DrawAll(image.Canvas(), 0, 0, values);
@@ -66,12 +67,18 @@ void Repaint(benchmark::State& state, void (*build)(LCircuit&), bool values) {
 void BM_RepaintLongWires(benchmark::State& state) {
     Repaint(state, &LongWires, false);
 }
-BENCHMARK(BM_RepaintLongWires)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintLongWires)
+    ->Args({kSheet, kSheet})
+    ->Args({1280, 1024})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RepaintShortWires(benchmark::State& state) {
     Repaint(state, &ShortWires, false);
 }
-BENCHMARK(BM_RepaintShortWires)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintShortWires)
+    ->Args({kSheet, kSheet})
+    ->Args({1280, 1024})
+    ->Unit(benchmark::kMillisecond);
 
 // The selection's look: every wire dotted under inversion, drawn twice so the sheet is restored.
 void BM_GhostLongWires(benchmark::State& state) {
