@@ -163,6 +163,7 @@ std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int off
 }
 
 void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) const {
+    canvas.BeginBatch();
     for (const LGate* g : gates_) {
         g->Draw(canvas, offX, offY, false);
     }
@@ -174,6 +175,7 @@ void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) cons
             c->DrawDot(canvas, offX, offY, false);
         }
     }
+    canvas.EndBatch();
 }
 
 void LCircuit::DrawOutputs(Canvas& canvas, int offX, int offY) const {

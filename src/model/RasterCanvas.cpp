@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Assert.h"
 #include "Picture.h"
 #include "PixelFont.h"
 
@@ -28,6 +29,7 @@ RasterCanvas::RasterCanvas(std::uint32_t* pixels, int width, int height, int str
     : pixels_(pixels), width_(width), height_(height), stride_(stride) {}
 
 std::uint32_t RasterCanvas::Pixel(int x, int y) const {
+    WW_ASSERT(waiting_.empty());
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return rgb::White;
     }
@@ -35,6 +37,8 @@ std::uint32_t RasterCanvas::Pixel(int x, int y) const {
 }
 
 void RasterCanvas::Fill(std::uint32_t color) {
+    // What waits would be covered anyway.
+    waiting_.clear();
     for (int y = 0; y < height_; ++y) {
         std::fill_n(At(0, y), width_, (color & kRgb) | kOpaque);
     }
@@ -118,16 +122,24 @@ void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
             return;
         }
         const long long first = from + step * kFirst;
-        std::uint32_t* p = horizontal ? At(static_cast<int>(first), static_cast<int>(fixed))
-                                      : At(static_cast<int>(fixed), static_cast<int>(first));
-        const std::ptrdiff_t unit = horizontal ? 1 : stride_;
         const int every = dotted ? 2 : 1;
         const long long pixels = (kLast - kFirst) / every + 1;
-        Run(p, static_cast<std::ptrdiff_t>(step) * unit * every, pixels, color);
         const long long last = first + step * every * (pixels - 1);
         const auto low = static_cast<int>(std::min(first, last));
         const auto high = static_cast<int>(std::max(first, last)) + 1;
         const auto at = static_cast<int>(fixed);
+        if (batching_ && GetPenMode() != PenMode::NotXor) {
+            // Each pixel of the line is only written, so the order within it does not matter.
+            const std::uint32_t v =
+                ((GetPenMode() == PenMode::Copy ? color : rgb::White) & kRgb) | kOpaque;
+            waiting_.push_back({at, low, static_cast<int>(pixels), every, horizontal, v});
+        } else {
+            Flush();
+            std::uint32_t* p =
+                horizontal ? At(static_cast<int>(first), at) : At(at, static_cast<int>(first));
+            const std::ptrdiff_t unit = horizontal ? 1 : stride_;
+            Run(p, static_cast<std::ptrdiff_t>(step) * unit * every, pixels, color);
+        }
         if (horizontal) {
             Damage(low, at, high, at + 1);
         } else {
@@ -143,6 +155,7 @@ void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
     long long err = dx + dy;
     long long x = x0;
     long long y = y0;
+    Flush();
     Damage(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
     for (long long k = 0; x != x1 || y != y1; ++k) {
         if (!dotted || (k & 1) == 0) {
@@ -178,6 +191,7 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
             (2.0 * static_cast<double>(j) + 1.0 - static_cast<double>(h)) / static_cast<double>(h);
         return u * u + v * v <= 1.0;
     };
+    Flush();
     Damage(left, top, right, bottom);
     const long long iFirst = std::max(0LL, -static_cast<long long>(left));
     const long long iLast = std::min(w - 1, static_cast<long long>(width_) - 1 - left);
@@ -197,6 +211,7 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
 }
 
 void RasterCanvas::TextOut(int x, int y, const std::string& text) {
+    Flush();
     if (textHook_) {
         const Rect r = textHook_(x, y, text, PenColor());
         Damage(r.Left, r.Top, r.Right, r.Bottom);
@@ -216,6 +231,7 @@ void RasterCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 void RasterCanvas::DrawFocusRect(const Rect& r) {
+    Flush();
     if (r.Right <= r.Left || r.Bottom <= r.Top) {
         return;
     }
@@ -247,6 +263,7 @@ void RasterCanvas::DrawFocusRect(const Rect& r) {
 }
 
 void RasterCanvas::Draw(int x, int y, const Picture& picture) {
+    Flush();
     const bool invert = GetCopyMode() == CopyMode::SrcInvert;
     const int i0 = std::max(0, -x);
     const int j0 = std::max(0, -y);
@@ -302,6 +319,78 @@ void RasterCanvas::Draw(int x, int y, const Picture& picture) {
     if (left < right) {
         Damage(x + left, y + top, x + right, y + bottom);
     }
+}
+
+// The pixels of a waiting line in rows top to bottom (exclusive), keeping the line's spacing.
+void RasterCanvas::Put(const Waiting& w, int top, int bottom) {
+    if (w.horizontal) {
+        std::uint32_t* p = At(w.low, w.fixed);
+        if (w.every == 1) {
+            std::fill_n(p, w.count, w.value);
+        } else {
+            for (int i = 0; i < w.count; ++i, p += w.every) {
+                *p = w.value;
+            }
+        }
+        return;
+    }
+    int y = w.low;
+    if (y < top) {
+        y += (top - y + w.every - 1) / w.every * w.every;
+    }
+    const int end = std::min(bottom, w.low + w.every * (w.count - 1) + 1);
+    const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(w.every) * stride_;
+    for (std::uint32_t* p = At(w.fixed, y); y < end; y += w.every, p += delta) {
+        *p = w.value;
+    }
+}
+
+// Every pixel lies in one band and, within a band, the lines are put in the order they were
+// drawn, so each pixel ends as the last line over it left it, as if drawn at once.
+void RasterCanvas::FlushBands() {
+    constexpr int kBand = 64;  // rows of a wide surface that stay in the nearest caches
+    // A few lines, as between two pictures, gain nothing from the sorting.
+    constexpr std::size_t kFew = 64;
+    if (waiting_.size() <= kFew) {
+        for (const Waiting& w : waiting_) {
+            Put(w, 0, height_);
+        }
+        waiting_.clear();
+        return;
+    }
+    const auto bands = static_cast<std::size_t>((height_ + kBand - 1) / kBand);
+    auto bandsOf = [](const Waiting& w) {
+        const int top = w.horizontal ? w.fixed : w.low;
+        const int bottom = w.horizontal ? w.fixed : w.low + w.every * (w.count - 1);
+        return std::pair{top / kBand, bottom / kBand};
+    };
+    // The lines of each band, in drawing order, as one array with a start per band.
+    bandStarts_.assign(bands + 1, 0);
+    for (const Waiting& w : waiting_) {
+        const auto [top, bottom] = bandsOf(w);
+        for (int b = top; b <= bottom; ++b) {
+            ++bandStarts_[static_cast<std::size_t>(b) + 1];
+        }
+    }
+    for (std::size_t b = 0; b < bands; ++b) {
+        bandStarts_[b + 1] += bandStarts_[b];
+    }
+    bandLines_.resize(bandStarts_[bands]);
+    bandNext_.assign(bandStarts_.begin(), bandStarts_.end() - 1);
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        const auto [top, bottom] = bandsOf(waiting_[i]);
+        for (int b = top; b <= bottom; ++b) {
+            bandLines_[bandNext_[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+    for (std::size_t b = 0; b < bands; ++b) {
+        const int top = static_cast<int>(b) * kBand;
+        const int bottom = std::min(top + kBand, height_);
+        for (std::uint32_t k = bandStarts_[b]; k < bandStarts_[b + 1]; ++k) {
+            Put(waiting_[bandLines_[k]], top, bottom);
+        }
+    }
+    waiting_.clear();
 }
 
 RasterImage::RasterImage(int width, int height)
