@@ -233,29 +233,34 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                   std::uint64_t& evaluations) {
     std::copy(first.begin(), first.end(), wave_.begin());
     std::size_t size = first.size();
-    waveCount = 0;
     const Element* elements = elements_.data();
     std::uint8_t* const* pins = pins_.data();
     const Step* steps = steps_.data();
     Pending* pending = pending_.data();
     std::uint32_t* wave = wave_.data();
     std::uint32_t* next = nextWave_.data();
+    const Walk* allWalks = walks_.data();
+    std::uint32_t* stamps = stamps_.data();
+    // Counted in locals: a value byte stored through a pointer could be any of these members.
+    std::uint32_t stamp = waveStamp_;
+    std::int32_t waves = 0;
+    std::uint64_t evaluated = 0;
     while (size > 0) {
-        ++waveCount;
-        if (waveCount > LCircuit::kWaveLimit) {
+        ++waves;
+        if (waves > LCircuit::kWaveLimit) {
             break;
         }
-        ++waveStamp_;
-        if (waveStamp_ == 0) {
+        ++stamp;
+        if (stamp == 0) {
             // After 2^32 waves the stamps could repeat: start them afresh.
             std::fill(stamps_.begin(), stamps_.end(), 0);
-            waveStamp_ = 1;
+            stamp = 1;
         }
         Pending* pendingEnd = pending;
         for (std::size_t i = 0; i < size; ++i) {
             const Element& e = elements[wave[i]];
             std::uint8_t* const* outs = pins + e.pins + e.inputs;
-            const Walk* walks = walks_.data() + e.walks;
+            const Walk* walks = allWalks + e.walks;
             if (e.early) {
                 const std::uint8_t old = *outs[0];
                 Evaluate<Element, Op>(e, pins + e.pins);
@@ -274,8 +279,8 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                 pendingEnd = at;
             }
         }
-        evaluations += size;
-        Scheduler sched{stamps_.data(), waveStamp_, next};
+        evaluated += size;
+        Scheduler sched{stamps, stamp, next};
         for (const Pending* p = pending; p < pendingEnd; ++p) {
             const Walk& w = *p->walk;
             const std::uint8_t v = *w.value;
@@ -303,6 +308,9 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
         size = static_cast<std::size_t>(sched.end - next);
         std::swap(wave, next);
     }
+    waveStamp_ = stamp;
+    waveCount = waves;
+    evaluations += evaluated;
 }
 
 // Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
