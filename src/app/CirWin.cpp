@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -265,6 +266,8 @@ void TCircuitAnalyzer::BuildPalette() {
         auto* box = new QScrollArea;
         box->setObjectName(QString::fromLatin1(boxName));
         box->setFrameShape(QFrame::NoFrame);
+        // A click on a button leaves the focus, and so Esc, with the sheet.
+        box->setFocusPolicy(Qt::NoFocus);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setWidget(new QWidget);
         pageLayout->addWidget(box);
@@ -277,8 +280,16 @@ void TCircuitAnalyzer::BuildPalette() {
     PageControlControls->setCurrentWidget(TabSheetLogic);
     PaletteButtons = new ww::Palette(*PageControlControls, *TabSheetLogic, *ScrollBoxLogic,
                                      *ScrollBoxElements, [this] {
-                                         if (TCircuitWindow* sheet = ActiveSheet()) {
-                                             sheet->AbandonPlacement();
+                                         // The pointer may have started a placement in a sheet
+                                         // that is not active; the active one goes last.
+                                         TCircuitWindow* active = ActiveSheet();
+                                         for (TCircuitWindow* sheet : Sheets()) {
+                                             if (sheet != active) {
+                                                 sheet->AbandonPlacement();
+                                             }
+                                         }
+                                         if (active != nullptr) {
+                                             active->AbandonPlacement();
                                          }
                                      });
 }
@@ -707,6 +718,19 @@ bool TCircuitAnalyzer::event(QEvent* event) {
             Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+void TCircuitAnalyzer::keyPressEvent(QKeyEvent* event) {
+    // Keys that a control outside the sheets left alone (the speed bar's Esc) go to the active
+    // sheet, which sees key presses first.
+    TCircuitWindow* sheet = ActiveSheet();
+    const QString text = event->text();
+    if (sheet != nullptr && !text.isEmpty() && !sheet->isAncestorOf(QApplication::focusWidget())) {
+        ww::RunCommand(prompts_, this,
+                       [sheet, &text] { sheet->FormKeyPress(text.at(0).unicode()); });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TCircuitAnalyzer::resizeEvent(QResizeEvent* event) {

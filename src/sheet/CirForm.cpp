@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -108,13 +109,25 @@ class SheetView : public QAbstractScrollArea {
             return;
         }
         const QPoint at = event->position().toPoint();
-        Handle([&] { sheet_.FormMouseDown(button, at.x(), at.y()); });
+        Handle([&] {
+            // A left press while a drag goes on: the drag's release never came.
+            if (button == Qt::LeftButton) {
+                sheet_.InterruptDrag();
+            }
+            sheet_.FormMouseDown(button, at.x(), at.y());
+        });
     }
     // The second click of a double click is a click like the first.
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
-        Handle([&] { sheet_.FormMouseMove(at.x(), at.y()); });
+        Handle([&] {
+            // A move with the button up in the middle of a drag: its release went elsewhere.
+            if (!event->buttons().testFlag(Qt::LeftButton)) {
+                sheet_.InterruptDrag();
+            }
+            sheet_.FormMouseMove(at.x(), at.y());
+        });
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         Handle([&] { sheet_.FormMouseUp(event->button()); });
@@ -124,6 +137,11 @@ class SheetView : public QAbstractScrollArea {
             Handle([&] { sheet_.FormKeyPress(text.at(0).unicode()); });
         }
         QAbstractScrollArea::keyPressEvent(event);
+    }
+    // A modal dialog, a pop-up or another window takes the keys, and with them the pointer.
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractScrollArea::focusOutEvent(event);
+        Handle([&] { sheet_.InterruptDrag(); });
     }
 
   private:
@@ -270,7 +288,12 @@ void TCircuitWindow::SaveCircuit(QString name) {
     FileName = name;
     // The file holds only what is on the sheet.
     const int waiting = PutPlacementAside();
-    Circuit->SaveToFile(LocalName(name));
+    try {
+        Circuit->SaveToFile(LocalName(name));
+    } catch (...) {
+        StartPlacing(waiting);
+        throw;
+    }
     Modified = false;
     StartPlacing(waiting);
 }
@@ -300,7 +323,14 @@ void TCircuitWindow::UpdateRunControls(bool closing) {
     RunMenu->setEnabled(state.RunEnabled);
     StepMenu->setEnabled(state.RunEnabled);
     StopMenu->setEnabled(state.StopEnabled);
-    host_.SetRunControls(state);
+    if (IsActiveSheet()) {
+        host_.SetRunControls(state);
+    }
+}
+
+bool TCircuitWindow::IsActiveSheet() const {
+    // A sheet not yet in a frame is the one being made active.
+    return mdiArea() == nullptr || mdiArea()->currentSubWindow() == this;
 }
 
 void TCircuitWindow::AbandonPlacement() {

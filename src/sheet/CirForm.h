@@ -105,7 +105,7 @@ class TCircuitWindow : public QMdiSubWindow {
 
     // Paces the circuit while it runs; none while it is stopped.
     std::unique_ptr<LExecuteCircuit> Runner;
-    // Resumes the runner; runs from creation, at the interval SetSpeed sets.
+    // Resumes the runner while the circuit runs, at the interval SetSpeed sets.
     QTimer* CircuitTimer = nullptr;
 
     QMenu* CircuitMenu = nullptr;
@@ -126,6 +126,9 @@ class TCircuitWindow : public QMdiSubWindow {
     void UpdateRunControls(bool closing);
     void ShowStatus();
     void AbandonPlacement();
+    // A drag whose release will not come (a modal dialog took the pointer, the grab was lost)
+    // is given up, and what its release does for the palette is done now.
+    void InterruptDrag();
     void ClearSelection();
     // The pop-up's Edit Storage for a RAM or PROM chip: its editor, then the circuit evaluated
     // again whatever the editor's result.
@@ -204,6 +207,13 @@ class TCircuitWindow : public QMdiSubWindow {
     void Invalidate();
     void SetUpRunControl();
     void RunnerTick();
+    // A tick or a step and its drawing; over the marks of an edit in progress the sheet is
+    // repainted with them.
+    void DrawStep(void (*step)(LCircuit&, Canvas&, int, int));
+    // The whole circuit drawn again, keeping the marks of an edit in progress.
+    void RedrawCircuit();
+    // Only the active sheet sets the main window's controls.
+    bool IsActiveSheet() const;
     // A closing sheet stops its circuit first, so that no tick reaches it afterwards.
     void StopOnClose();
 
@@ -226,6 +236,8 @@ class TCircuitWindow : public QMdiSubWindow {
     void MarkSelected(RasterCanvas& canvas, LElement* item);
     // Ends a move or a band with nothing changed, or drops the wire being drawn.
     void GiveUpDrag();
+    // What every left release ends with: the placement given up, the palette ready again.
+    void EndGesture();
     // The circuit, then the ghosts of a selection or a drag over it, as the inverted drawing
     // steps would have left the sheet.
     void DrawUnderEdit(RasterCanvas& canvas);
@@ -252,8 +264,13 @@ class TCircuitWindow : public QMdiSubWindow {
     bool repaintQueued_ = false;
     ww::QtDispatcher runnerDispatcher_;
     std::uint64_t ticksRun_ = 0;
-    // Ticks run when a drag last drew.
+    // Ticks and steps drawn on the sheet, which may have drawn over a drag's ghosts.
+    std::uint64_t ticksShown_ = 0;
+    // Ticks and steps shown when a drag last drew.
     std::uint64_t ticksDrawn_ = 0;
+    // The scroll offsets when the move began, which its DragX and DragY include.
+    int dragOffX_ = 0;
+    int dragOffY_ = 0;
     // Where the loose end of the wire being drawn is, in sheet coordinates.
     int tipX_ = 0;
     int tipY_ = 0;

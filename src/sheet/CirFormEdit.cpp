@@ -189,6 +189,8 @@ void TCircuitWindow::DropPending(int sx, int sy) {
 }
 
 int TCircuitWindow::PutPlacementAside() {
+    // A moved item goes home first, so that the file does not hold its ghost's place.
+    GiveUpDrag();
     int kind = 0;
     if (EditState == esPlacingElement && PendingElement != nullptr) {
         const ElementKind* entry =
@@ -263,7 +265,7 @@ void TCircuitWindow::UndoAdd() {
             Circuit->RemoveConnection(junction);
         }
     }
-    Circuit->DrawAll(canvas, offX, offY, DebugMode);
+    RedrawCircuit();
 }
 
 // ---- Pointer --------------------------------------------------------------------------------
@@ -284,7 +286,7 @@ void TCircuitWindow::FormMouseDown(Qt::MouseButton button, int x, int y) {
     }
     if (!IsDrag(EditState) && RubberWire == nullptr) {
         // Whatever ticks drew so far lies under the drag that may start now.
-        ticksDrawn_ = ticksRun_;
+        ticksDrawn_ = ticksShown_;
     }
     // With the palette's Wire button down, a press where the last wire ended starts the next
     // one, though the pointer has not moved since; otherwise it would drag what lies there.
@@ -394,6 +396,10 @@ void TCircuitWindow::FormMouseUp(Qt::MouseButton button) {
             Circuit->DrawOutputs(SheetCanvas(), OffX(), OffY());
         }
     }
+    EndGesture();
+}
+
+void TCircuitWindow::EndGesture() {
     AbandonPlacement();
     PaletteArmed = true;
     // The palette's Wire button stays down: the next move starts the next wire, also after Esc
@@ -403,11 +409,21 @@ void TCircuitWindow::FormMouseUp(Qt::MouseButton button) {
     }
 }
 
+void TCircuitWindow::InterruptDrag() {
+    if (!IsDrag(EditState) && RubberWire == nullptr) {
+        return;
+    }
+    GiveUpDrag();
+    EndGesture();
+}
+
 // ---- Moving and the band --------------------------------------------------------------------
 
 void TCircuitWindow::StartMovingJunction(LConnection* junction) {
     RasterCanvas& canvas = SheetCanvas();
     DragJunction = junction;
+    dragOffX_ = OffX();
+    dragOffY_ = OffY();
     junction->SetDragOrigin(junction->X + OffX(), junction->Y + OffY());
     junction->DrawDot(canvas, OffX(), OffY(), true);
     junction->DrawWires(canvas, OffX(), OffY(), true, DebugMode);
@@ -419,7 +435,7 @@ void TCircuitWindow::DropMovedJunction() {
         RasterCanvas& canvas = SheetCanvas();
         const int cx = junction->X;
         const int cy = junction->Y;
-        junction->SetPosition(junction->DragX - OffX(), junction->DragY - OffY());
+        junction->SetPosition(junction->DragX - dragOffX_, junction->DragY - dragOffY_);
         junction->EraseDot(canvas, OffX(), OffY(), false);
         junction->EraseWires(canvas, OffX(), OffY(), false);
         junction->SetPosition(cx, cy);
@@ -432,6 +448,8 @@ void TCircuitWindow::DropMovedJunction() {
 void TCircuitWindow::StartMovingElement(LGate* gate) {
     RasterCanvas& canvas = SheetCanvas();
     HitElement = gate;
+    dragOffX_ = OffX();
+    dragOffY_ = OffY();
     gate->SetDragOrigin(gate->X + OffX(), gate->Y + OffY(), false);
     gate->Draw(canvas, OffX(), OffY(), true);
     gate->DrawWires(canvas, OffX(), OffY(), true, DebugMode);
@@ -443,7 +461,7 @@ void TCircuitWindow::DropMovedElement() {
         RasterCanvas& canvas = SheetCanvas();
         const int cx = gate->X;
         const int cy = gate->Y;
-        gate->Place(gate->DragX - OffX(), gate->DragY - OffY(), false);
+        gate->Place(gate->DragX - dragOffX_, gate->DragY - dragOffY_, false);
         gate->Erase(canvas, OffX(), OffY(), false);
         gate->EraseWires(canvas, OffX(), OffY(), false);
         gate->Place(cx, cy, false);
@@ -488,7 +506,7 @@ void TCircuitWindow::GiveUpDrag() {
             if (LConnection* junction = DragJunction) {
                 junction->EraseDot(canvas, OffX(), OffY(), true);
                 junction->EraseWires(canvas, OffX(), OffY(), true);
-                junction->SetPosition(junction->DragX - OffX(), junction->DragY - OffY());
+                junction->SetPosition(junction->DragX - dragOffX_, junction->DragY - dragOffY_);
             }
             DragJunction = nullptr;
             EditState = esIdle;
@@ -497,7 +515,7 @@ void TCircuitWindow::GiveUpDrag() {
             if (LGate* gate = HitElement) {
                 gate->Erase(canvas, OffX(), OffY(), true);
                 gate->EraseWires(canvas, OffX(), OffY(), true);
-                gate->Place(gate->DragX - OffX(), gate->DragY - OffY(), false);
+                gate->Place(gate->DragX - dragOffX_, gate->DragY - dragOffY_, false);
             }
             HitElement = nullptr;
             EditState = esIdle;
@@ -533,7 +551,7 @@ void TCircuitWindow::DrawUnderEdit(RasterCanvas& canvas) {
         }
     };
     if (moving != nullptr) {
-        putAt(moving->DragX - offX, moving->DragY - offY);
+        putAt(moving->DragX - dragOffX_, moving->DragY - dragOffY_);
     }
     Circuit->DrawAll(canvas, offX, offY, DebugMode);
     putAt(x, y);
@@ -559,9 +577,9 @@ void TCircuitWindow::DrawUnderEdit(RasterCanvas& canvas) {
 }
 
 void TCircuitWindow::CatchUpWithTicks() {
-    if (ticksRun_ != ticksDrawn_) {
+    if (ticksShown_ != ticksDrawn_) {
         FormPaint();
-        ticksDrawn_ = ticksRun_;
+        ticksDrawn_ = ticksShown_;
     }
 }
 

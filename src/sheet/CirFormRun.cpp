@@ -2,7 +2,6 @@
 // The sheet's run control: Run, Step, Stop, the speed, the value display and the timer that paces
 // a running circuit.
 #include <QAction>
-#include <QMdiArea>
 #include <QTimer>
 #include <algorithm>
 
@@ -59,20 +58,33 @@ void TCircuitWindow::ToggleRun() {
 
 void TCircuitWindow::RunnerTick() {
     ++ticksRun_;
+    DrawStep(SimulationTick);
+}
+
+void TCircuitWindow::StepCircuit() {
+    DrawStep(SimulationStep);
+}
+
+void TCircuitWindow::DrawStep(void (*step)(LCircuit&, Canvas&, int, int)) {
+    ++ticksShown_;
     if (Circuit->ShowValues && (Selection || EditState != esIdle)) {
         // Redrawing everything over the marks of an edit in progress (selection, ghosts, the
         // wire being drawn) would wipe them: repaint the sheet with them instead.
         Circuit->ShowValues = false;
-        SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
+        step(*Circuit, SheetCanvas(), OffX(), OffY());
         Circuit->ShowValues = true;
         FormPaint();
         return;
     }
-    SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
+    step(*Circuit, SheetCanvas(), OffX(), OffY());
 }
 
-void TCircuitWindow::StepCircuit() {
-    SimulationStep(*Circuit, SheetCanvas(), OffX(), OffY());
+void TCircuitWindow::RedrawCircuit() {
+    if (Selection || EditState != esIdle) {
+        FormPaint();
+    } else {
+        Circuit->DrawAll(SheetCanvas(), OffX(), OffY(), DebugMode);
+    }
 }
 
 void TCircuitWindow::CircuitTimerTimer() {
@@ -88,7 +100,7 @@ void TCircuitWindow::SetSpeed(int speed) {
 void TCircuitWindow::SetDebug(bool on) {
     DebugMode = on;
     Circuit->ShowValues = on;
-    Circuit->DrawAll(SheetCanvas(), OffX(), OffY(), on);
+    RedrawCircuit();
 }
 
 void TCircuitWindow::StopOnClose() {
@@ -100,7 +112,7 @@ void TCircuitWindow::StopOnClose() {
     const bool wasRunning = Running;
     Running = false;
     // A sheet whose close then fails stays open, stopped: its controls must say so.
-    if (wasRunning && mdiArea() != nullptr && mdiArea()->activeSubWindow() == this) {
+    if (wasRunning) {
         UpdateRunControls(false);
     }
 }
