@@ -393,13 +393,13 @@ void TCircuitAnalyzer::CancelPlacement() {
 // Run and Stop are enabled only in the state they change, but each acts only in that state, so
 // that a press that arrives after the state changed cannot undo it.
 void TCircuitAnalyzer::RunBtnClick() {
-    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && !sheet->Running) {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && !sheet->Running()) {
         sheet->ToggleRun();
     }
 }
 
 void TCircuitAnalyzer::StopBtnClick() {
-    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && sheet->Running) {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && sheet->Running()) {
         sheet->ToggleRun();
     }
 }

@@ -109,13 +109,7 @@ class SheetView : public QAbstractScrollArea {
             return;
         }
         const QPoint at = event->position().toPoint();
-        Handle([&] {
-            // A left press while a drag goes on: the drag's release never came.
-            if (button == Qt::LeftButton) {
-                sheet_.InterruptDrag();
-            }
-            sheet_.FormMouseDown(button, at.x(), at.y());
-        });
+        Handle([&] { sheet_.FormMouseDown(button, at.x(), at.y()); });
     }
     // The second click of a double click is a click like the first.
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
@@ -169,6 +163,7 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     SaveDialog1.Filter = tr("Circuit File (*.cir);;Any File (*)");
     SaveDialog1.DialogMode = ww::FileDialog::Mode::Save;
 
+    editor_ = std::make_unique<SheetEditor>(static_cast<EditorHost&>(*this), *Circuit);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ww::icons::SheetIcon());
     view_ = new SheetView(*this);
@@ -260,13 +255,13 @@ void TCircuitWindow::FormActivate() {
 }
 
 void TCircuitWindow::ShowStatus() {
-    host_.SetStatusText(StatusText);
+    host_.SetStatusText(QString::fromStdString(editor_->StatusText()));
 }
 
 void TCircuitWindow::FormPaint() {
     RasterCanvas& canvas = SheetCanvas();
     canvas.Fill(rgb::White);
-    DrawUnderEdit(canvas);
+    editor_->DrawUnderEdit(canvas);
 }
 
 void TCircuitWindow::Invalidate() {
@@ -287,15 +282,15 @@ void TCircuitWindow::SaveCircuit(QString name) {
     name = ww::CircuitFileName(name);
     FileName = name;
     // The file holds only what is on the sheet.
-    const int waiting = PutPlacementAside();
+    const int waiting = editor_->PutPlacementAside();
     try {
         Circuit->SaveToFile(LocalName(name));
     } catch (...) {
-        StartPlacing(waiting);
+        editor_->StartPlacing(waiting);
         throw;
     }
     Modified = false;
-    StartPlacing(waiting);
+    editor_->StartPlacing(waiting);
 }
 
 void TCircuitWindow::OpenCircuit(QString name) {
@@ -315,8 +310,8 @@ void TCircuitWindow::SetCaptionFromFileName(const QString& name) {
 
 void TCircuitWindow::UpdateRunControls(bool closing) {
     RunControlState state;
-    state.RunEnabled = !closing && !Running;
-    state.StopEnabled = !closing && Running;
+    state.RunEnabled = !closing && !running_;
+    state.StopEnabled = !closing && running_;
     state.DebugEnabled = !closing;
     state.DebugDown = !closing && DebugMode;
     state.SheetCommandsEnabled = !closing;
@@ -331,37 +326,6 @@ void TCircuitWindow::UpdateRunControls(bool closing) {
 bool TCircuitWindow::IsActiveSheet() const {
     // A sheet not yet in a frame is the one being made active.
     return mdiArea() == nullptr || mdiArea()->currentSubWindow() == this;
-}
-
-void TCircuitWindow::AbandonPlacement() {
-    GiveUpDrag();
-    if (EditState == esPlacingElement && PendingElement != nullptr) {
-        Circuit->RemoveGate(PendingElement);
-    } else if (EditState == esPlacingJunction && PendingJunction != nullptr) {
-        Circuit->RemoveConnection(PendingJunction);
-    }
-    PendingElement = nullptr;
-    PendingJunction = nullptr;
-    EditState = esIdle;
-    StatusText.clear();
-    ShowStatus();
-}
-
-void TCircuitWindow::ClearSelection() {
-    if (!Selection) {
-        return;
-    }
-    RasterCanvas& canvas = SheetCanvas();
-    for (LElement* item : *Selection) {
-        if (auto* gate = dynamic_cast<LGate*>(item)) {
-            gate->Erase(canvas, OffX(), OffY(), true);
-            gate->Draw(canvas, OffX(), OffY(), false);
-        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
-            junction->EraseDot(canvas, OffX(), OffY(), true);
-            junction->DrawDot(canvas, OffX(), OffY(), false);
-        }
-    }
-    Selection.reset();
 }
 
 void TCircuitWindow::FormCloseQuery() {

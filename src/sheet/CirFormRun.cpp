@@ -43,9 +43,10 @@ void TCircuitWindow::StopMenuClick() {
 void TCircuitWindow::ToggleRun() {
     ClearSelection();
     AbandonPlacement();
-    Running = !Running;
+    running_ = !running_;
+    editor_->SetRunning(running_);
     UpdateRunControls(false);
-    if (Running) {
+    if (running_) {
         Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] { RunnerTick(); });
         // The timer only ever resumes a runner, so an idle sheet does without its wake-ups.
         CircuitTimer->start();
@@ -66,8 +67,8 @@ void TCircuitWindow::StepCircuit() {
 }
 
 void TCircuitWindow::DrawStep(void (*step)(LCircuit&, Canvas&, int, int)) {
-    ++ticksShown_;
-    if (Circuit->ShowValues && (Selection || EditState != esIdle)) {
+    editor_->NoteDrawnOver();
+    if (Circuit->ShowValues && editor_->HasMarks()) {
         // Redrawing everything over the marks of an edit in progress (selection, ghosts, the
         // wire being drawn) would wipe them: repaint the sheet with them instead.
         Circuit->ShowValues = false;
@@ -77,14 +78,6 @@ void TCircuitWindow::DrawStep(void (*step)(LCircuit&, Canvas&, int, int)) {
         return;
     }
     step(*Circuit, SheetCanvas(), OffX(), OffY());
-}
-
-void TCircuitWindow::RedrawCircuit() {
-    if (Selection || EditState != esIdle) {
-        FormPaint();
-    } else {
-        Circuit->DrawAll(SheetCanvas(), OffX(), OffY(), DebugMode);
-    }
 }
 
 void TCircuitWindow::CircuitTimerTimer() {
@@ -100,7 +93,7 @@ void TCircuitWindow::SetSpeed(int speed) {
 void TCircuitWindow::SetDebug(bool on) {
     DebugMode = on;
     Circuit->ShowValues = on;
-    RedrawCircuit();
+    editor_->RedrawCircuit();
 }
 
 void TCircuitWindow::StopOnClose() {
@@ -109,8 +102,9 @@ void TCircuitWindow::StopOnClose() {
         Runner->Stop();
         Runner.reset();
     }
-    const bool wasRunning = Running;
-    Running = false;
+    const bool wasRunning = running_;
+    running_ = false;
+    editor_->SetRunning(false);
     // A sheet whose close then fails stays open, stopped: its controls must say so.
     if (wasRunning) {
         UpdateRunControls(false);

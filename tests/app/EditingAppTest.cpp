@@ -68,8 +68,8 @@ void EditingAppTest::editItemsActOnTheActiveSheetOnly() {
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
 
     app.Window->SelectAllMenu->trigger();
-    QCOMPARE(sheet->Selection->size(), std::size_t{1});
-    QCOMPARE(other->Selection.has_value(), false);
+    QCOMPARE(sheet->Editor().Selection()->size(), std::size_t{1});
+    QCOMPARE(other->Editor().Selection().has_value(), false);
 
     app.Prompts.Answers.push_back(true);
     app.Window->DeleteSelectionMenu->trigger();
@@ -112,9 +112,9 @@ void EditingAppTest::paletteButtonPlacesUntilReleased() {
     ClickButton(app, 3);
     QCOMPARE(app.Window->SelectedElementKind(), 0);
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{3});
-    QCOMPARE(sheet->PendingElement, nullptr);
+    QCOMPARE(sheet->Editor().PendingElement(), nullptr);
     QTest::mouseMove(Port(sheet), QPoint(310, 300));
-    QCOMPARE(sheet->EditState, esIdle);
+    QCOMPARE(sheet->Editor().State(), esIdle);
 }
 
 void EditingAppTest::paletteWireButtonWiresAgainAndAgain() {
@@ -135,14 +135,14 @@ void EditingAppTest::paletteWireButtonWiresAgainAndAgain() {
         const QPoint to = Client(lamp->Input(0), sheet);
         QTest::mouseMove(Port(sheet), from + QPoint(1, 0));
         QTest::mouseMove(Port(sheet), from);
-        QCOMPARE(sheet->EditState, esWiring);
+        QCOMPARE(sheet->Editor().State(), esWiring);
         QTest::mousePress(Port(sheet), Qt::LeftButton, {}, from);
         QTest::mouseMove(Port(sheet), to);
         QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, to);
         QCOMPARE(app.Window->SelectedElementKind(), kWireKind);
     }
     QCOMPARE(sheet->Circuit->Wires().size(), std::size_t{2});
-    QCOMPARE(sheet->UndoHistory.size(), std::size_t{2});
+    QCOMPARE(sheet->Editor().UndoHistory().size(), std::size_t{2});
 }
 
 void EditingAppTest::menuChoiceReleasesThePalette() {
@@ -150,16 +150,17 @@ void EditingAppTest::menuChoiceReleasesThePalette() {
     TCircuitWindow* sheet = app.New();
     ClickButton(app, 36);
     QTest::mouseMove(Port(sheet), QPoint(150, 150));
-    QVERIFY(sheet->PendingElement != nullptr);
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
 
     sheet->KindMenuItem(9)->trigger();
     QCOMPARE(app.Window->SelectedElementKind(), 0);
     QCOMPARE(app.Window->PaletteButtons->Button(36)->isChecked(), false);
-    QCOMPARE(QString::fromLatin1(sheet->PendingElement->ClassName()), QStringLiteral("LOrGate"));
+    QCOMPARE(QString::fromLatin1(sheet->Editor().PendingElement()->ClassName()),
+             QStringLiteral("LOrGate"));
     ClickSheet(sheet, QPoint(150, 150));
     QTest::mouseMove(Port(sheet), QPoint(250, 250));
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
-    QCOMPARE(sheet->EditState, esIdle);
+    QCOMPARE(sheet->Editor().State(), esIdle);
 }
 
 // ---- Interrupted gestures -------------------------------------------------------------------
@@ -187,7 +188,7 @@ QImage Repainted(TCircuitWindow* sheet) {
 LGate* DropFromMenu(TCircuitWindow* sheet, int code, QPoint at) {
     sheet->KindMenuItem(code)->trigger();
     ClickSheet(sheet, at);
-    return dynamic_cast<LGate*>(sheet->UndoHistory.back());
+    return dynamic_cast<LGate*>(sheet->Editor().UndoHistory().back());
 }
 
 QPoint Middle(const LGate* gate, const TCircuitWindow* sheet) {
@@ -220,10 +221,10 @@ void EditingAppTest::escapeReachesTheSheetAfterPanelClicks() {
     }
     QTest::mouseMove(Port(sheet), QPoint(151, 150));
     QTest::mouseMove(Port(sheet), QPoint(150, 150));
-    QVERIFY(sheet->EditState != esIdle);
+    QVERIFY(sheet->Editor().State() != esIdle);
 
     Type(Qt::Key_Escape);
-    QCOMPARE(sheet->EditState, esIdle);
+    QCOMPARE(sheet->Editor().State(), esIdle);
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{0});
     QCOMPARE(CheckSheet(*sheet), std::string());
 }
@@ -244,7 +245,7 @@ void EditingAppTest::modalDialogDuringDragGivesItUp() {
     LGate* s = DropFromMenu(sheet, 1, QPoint(100, 100));
     sheet->KindMenuItem(kJunctionKind)->trigger();
     ClickSheet(sheet, QPoint(300, 200));
-    auto* junction = dynamic_cast<LConnection*>(sheet->UndoHistory.back());
+    auto* junction = dynamic_cast<LConnection*>(sheet->Editor().UndoHistory().back());
     QPoint from = Middle(s, sheet);
     if (drag == QLatin1String("junction")) {
         from = Client(junction, sheet);
@@ -268,7 +269,7 @@ void EditingAppTest::modalDialogDuringDragGivesItUp() {
     WhenOpen(false, [&shown, &givenUp, sheet](QWidget* dialog) {
         shown = true;
         // Already while the dialog is up.
-        givenUp = sheet->EditState == esIdle;
+        givenUp = sheet->Editor().State() == esIdle;
         QTest::mouseRelease(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -280,7 +281,7 @@ void EditingAppTest::modalDialogDuringDragGivesItUp() {
     sheet->Modified = false;
     QTest::mouseMove(Port(sheet), QPoint(250, 260));
     QTest::mouseMove(Port(sheet), QPoint(260, 280));
-    QCOMPARE(sheet->EditState, esIdle);
+    QCOMPARE(sheet->Editor().State(), esIdle);
     QCOMPARE(sheet->Modified, false);
     QCOMPARE(QPoint(s->X, s->Y), sAt);
     QCOMPARE(QPoint(junction->X, junction->Y), junctionAt);
@@ -366,7 +367,7 @@ void EditingAppTest::stepDuringJunctionDragLeavesNoTrail() {
 
     QTest::mouseMove(Port(sheet), QPoint(200, 100));
     QTest::mousePress(Port(sheet), Qt::LeftButton, {}, QPoint(200, 100));
-    QCOMPARE(sheet->EditState, esMovingJunction);
+    QCOMPARE(sheet->Editor().State(), esMovingJunction);
     QTest::mouseMove(Port(sheet), QPoint(220, 160));
     Type(Qt::Key_T, Qt::ControlModifier);
     QTest::mouseMove(Port(sheet), QPoint(240, 180));
@@ -407,11 +408,11 @@ void EditingAppTest::paletteReleaseLeavesNoWaitingElementAnywhere() {
     // The pointer passes over the sheet that is not active: an element waits there.
     QTest::mouseMove(Port(first), QPoint(60, 40));
     QTest::mouseMove(Port(first), QPoint(70, 50));
-    QVERIFY(first->PendingElement != nullptr);
+    QVERIFY(first->Editor().PendingElement() != nullptr);
     ClickButton(app, 5);
     QCOMPARE(app.Window->SelectedElementKind(), 0);
-    QCOMPARE(first->PendingElement, nullptr);
-    QCOMPARE(first->EditState, esIdle);
+    QCOMPARE(first->Editor().PendingElement(), nullptr);
+    QCOMPARE(first->Editor().State(), esIdle);
     ClickSheet(first, QPoint(80, 50));
     QCOMPARE(first->Circuit->Gates().size(), std::size_t{0});
     QCOMPARE(second->Circuit->Gates().size(), std::size_t{0});
@@ -430,12 +431,12 @@ void EditingAppTest::editCommandsKeepSelectionMarks() {
     QTest::mouseMove(Port(sheet), QPoint(150, 120));
     QTest::mouseMove(Port(sheet), QPoint(230, 160));
     QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, QPoint(230, 160));
-    QVERIFY(sheet->Selection.has_value());
-    QCOMPARE(sheet->Selection->size(), std::size_t{2});
+    QVERIFY(sheet->Editor().Selection().has_value());
+    QCOMPARE(sheet->Editor().Selection()->size(), std::size_t{2});
 
     const auto check = [sheet](const char* what) {
         const QImage shown = Shown(sheet);
-        QVERIFY2(sheet->Selection && sheet->Selection->size() == 2, what);
+        QVERIFY2(sheet->Editor().Selection() && sheet->Editor().Selection()->size() == 2, what);
         QVERIFY2(shown == Repainted(sheet), what);
     };
     Type(Qt::Key_U, Qt::ControlModifier);
@@ -457,14 +458,14 @@ void EditingAppTest::failedSaveKeepsPaletteElementWaiting() {
     ClickButton(app, 3);
     QTest::mouseMove(Port(sheet), QPoint(151, 150));
     QTest::mouseMove(Port(sheet), QPoint(150, 150));
-    QVERIFY(sheet->PendingElement != nullptr);
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
     Type(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(app.Prompts.Errors.size(), std::size_t{1});
-    QVERIFY(sheet->PendingElement != nullptr);
-    QCOMPARE(sheet->EditState, esPlacingElement);
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
+    QCOMPARE(sheet->Editor().State(), esPlacingElement);
     ClickSheet(sheet, QPoint(160, 150));
     QTest::mouseMove(Port(sheet), QPoint(250, 150));
-    QCOMPARE(sheet->UndoHistory.size(), std::size_t{1});
-    QVERIFY(sheet->PendingElement != nullptr);
+    QCOMPARE(sheet->Editor().UndoHistory().size(), std::size_t{1});
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
     sheet->FileName.clear();
 }

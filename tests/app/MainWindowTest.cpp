@@ -154,8 +154,8 @@ void MainWindowTest::sheetMenusStandBetweenEditAndWindow() {
 void MainWindowTest::controlsFollowActiveSheet() {
     App app;
     TCircuitWindow* running = app.New();
-    running->Running = true;
-    running->DebugMode = true;
+    running->ToggleRun();
+    running->SetDebug(true);
     TCircuitWindow* stopped = app.New();
     QCOMPARE(Enabled(*app.Window), kOpenSheetStopped);
     QCOMPARE(app.Window->DebugBtn->isChecked(), false);
