@@ -282,15 +282,10 @@ void TCircuitWindow::SaveCircuit(QString name) {
     name = ww::CircuitFileName(name);
     FileName = name;
     // The file holds only what is on the sheet.
-    const int waiting = editor_->PutPlacementAside();
-    try {
+    editor_->SaveAside([this, &name] {
         Circuit->SaveToFile(LocalName(name));
-    } catch (...) {
-        editor_->StartPlacing(waiting);
-        throw;
-    }
-    Modified = false;
-    editor_->StartPlacing(waiting);
+        Modified = false;
+    });
 }
 
 void TCircuitWindow::OpenCircuit(QString name) {

@@ -163,9 +163,6 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     void Invalidate();
     void SetUpRunControl();
     void RunnerTick();
-    // A tick or a step and its drawing; over the marks of an edit in progress the sheet is
-    // repainted with them.
-    void DrawStep(void (*step)(LCircuit&, Canvas&, int, int));
     // Only the active sheet sets the main window's controls.
     bool IsActiveSheet() const;
     // A closing sheet stops its circuit first, so that no tick reaches it afterwards.

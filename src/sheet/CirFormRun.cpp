@@ -59,25 +59,11 @@ void TCircuitWindow::ToggleRun() {
 
 void TCircuitWindow::RunnerTick() {
     ++ticksRun_;
-    DrawStep(SimulationTick);
+    editor_->DrawStep(SimulationTick);
 }
 
 void TCircuitWindow::StepCircuit() {
-    DrawStep(SimulationStep);
-}
-
-void TCircuitWindow::DrawStep(void (*step)(LCircuit&, Canvas&, int, int)) {
-    editor_->NoteDrawnOver();
-    if (Circuit->ShowValues && editor_->HasMarks()) {
-        // Redrawing everything over the marks of an edit in progress (selection, ghosts, the
-        // wire being drawn) would wipe them: repaint the sheet with them instead.
-        Circuit->ShowValues = false;
-        step(*Circuit, SheetCanvas(), OffX(), OffY());
-        Circuit->ShowValues = true;
-        FormPaint();
-        return;
-    }
-    step(*Circuit, SheetCanvas(), OffX(), OffY());
+    editor_->DrawStep(SimulationStep);
 }
 
 void TCircuitWindow::CircuitTimerTimer() {

@@ -264,6 +264,20 @@ void SheetEditor::UndoAdd() {
     RedrawCircuit();
 }
 
+void SheetEditor::DrawStep(void (*step)(LCircuit&, Canvas&, int, int)) {
+    ++drawnOver_;
+    if (circuit_->ShowValues && HasMarks()) {
+        // Redrawing everything over the marks of an edit in progress (selection, ghosts, the
+        // wire being drawn) would wipe them: repaint the sheet with them instead.
+        circuit_->ShowValues = false;
+        step(*circuit_, host_.SheetCanvas(), OffX(), OffY());
+        circuit_->ShowValues = true;
+        host_.Repaint();
+        return;
+    }
+    step(*circuit_, host_.SheetCanvas(), OffX(), OffY());
+}
+
 void SheetEditor::RedrawCircuit() {
     if (HasMarks()) {
         host_.Repaint();
@@ -275,9 +289,10 @@ void SheetEditor::RedrawCircuit() {
 // ---- Pointer --------------------------------------------------------------------------------
 
 void SheetEditor::Press(bool left, int sx, int sy) {
-    // A left press while a drag goes on: the drag's release never came.
     if (left) {
+        // The button is down already: the last press's release never came.
         Interrupt();
+        leftDown_ = true;
     }
     ClearSelection();
     if (!left) {
@@ -370,9 +385,10 @@ void SheetEditor::Move(int sx, int sy) {
 }
 
 void SheetEditor::Release(bool left) {
-    if (!left) {
+    if (!left || !leftDown_) {
         return;
     }
+    leftDown_ = false;
     if (Dragging()) {
         CatchUp();
     }
@@ -416,10 +432,11 @@ void SheetEditor::EndGesture() {
 }
 
 void SheetEditor::Interrupt() {
-    if (!Dragging()) {
+    if (!leftDown_) {
         return;
     }
-    GiveUpDrag();
+    leftDown_ = false;
+    // As the release would end it, with nothing made: the drag is given up on the way.
     EndGesture();
 }
 

@@ -87,8 +87,8 @@ class SheetEditor {
     void Release(bool left);
     // Only Esc (27) does anything.
     void Key(int key);
-    // A drag whose release will not come (a modal dialog took the pointer, the grab was lost)
-    // is given up, and what its release does for the palette is done now.
+    // The release of the left button will not come (a modal dialog took the pointer, the grab
+    // was lost): a drag is given up, and what the release does for the palette is done now.
     void Interrupt();
     // The circuit runs: presses in the idle state start nothing.
     void SetRunning(bool running) { running_ = running; }
@@ -97,9 +97,20 @@ class SheetEditor {
     void StartPlacing(int kind);
     void BeginPlacement(int kind);
     void AbandonPlacement();
-    // Gives up a drag, a waiting item and the wire being drawn before a save; the kind to start
-    // placing again afterwards, or 0.
-    int PutPlacementAside();
+    // Runs a save with the drag given up and the waiting item and the wire being drawn taken
+    // out, so that the file holds only what is on the sheet; placing goes on afterwards, also
+    // when the save fails.
+    template <class Save>
+    void SaveAside(Save save) {
+        const int waiting = PutPlacementAside();
+        try {
+            save();
+        } catch (...) {
+            StartPlacing(waiting);
+            throw;
+        }
+        StartPlacing(waiting);
+    }
 
     void UndoAdd();
     void SelectAll();
@@ -126,8 +137,9 @@ class SheetEditor {
     bool HasMarks() const { return selection_.has_value() || state_ != esIdle; }
     // The whole circuit drawn again, keeping the marks of an edit in progress.
     void RedrawCircuit();
-    // A tick or a step drew on the sheet, maybe over a drag's ghosts.
-    void NoteDrawnOver() { ++drawnOver_; }
+    // A tick or a step and its drawing, which may go over a drag's ghosts; over the marks of an
+    // edit in progress the sheet is repainted with them.
+    void DrawStep(void (*step)(LCircuit&, Canvas&, int, int));
 
     TEditState State() const { return state_; }
     LGate* PendingElement() const { return pendingElement_; }
@@ -147,6 +159,8 @@ class SheetEditor {
     std::string CheckInvariants() const;
 
   private:
+    // The kind to start placing again after a save, or 0.
+    int PutPlacementAside();
     void Attach(LCircuit& circuit);
     void Forget();
     void ForgetItem(const LElement* item);
@@ -190,6 +204,8 @@ class SheetEditor {
     LCircuit* circuit_;
     TEditState state_ = esIdle;
     bool running_ = false;
+    // Between a left press and its release.
+    bool leftDown_ = false;
     LGate* pendingElement_ = nullptr;
     LWire* rubberWire_ = nullptr;
     LConnection* pendingJunction_ = nullptr;
