@@ -1,10 +1,43 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The engine (model/ and elements/) is standard C++ only: no Qt header may appear there.
+# Each layer includes only what it may use. The include roots already make most wrong includes
+# fail to compile; this also catches relative paths ("../app/X.h") and Qt in the std-only layers.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if grep -rnE '#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' "$ROOT/src/model" "$ROOT/src/elements"; then
-    echo "error: Qt headers in the engine (src/model, src/elements)" >&2
+QT='[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)[^">]*[">]'
+failures=0
+
+# forbid FOLDER WHAT PATTERN: no source in src/FOLDER includes a header that PATTERN matches.
+forbid() {
+    local folder="$1" what="$2" pattern="$3"
+    if grep -rnE "^\s*#\s*include\s*($pattern)" "$ROOT/src/$folder"; then
+        echo "error: src/$folder includes $what" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+# A header of another layer, named from the source root or by a relative path.
+layer() { echo "[<\"]((\.\./)+)?$1/"; }
+
+for engine in model elements; do
+    forbid "$engine" "a Qt header" "$QT"
+    for above in cli platform sheet app; do
+        forbid "$engine" "$above/" "$(layer "$above")"
+    done
+done
+forbid cli "a Qt header" "$QT"
+for above in platform sheet app; do
+    forbid cli "$above/" "$(layer "$above")"
+done
+for above in cli sheet app; do
+    forbid platform "$above/" "$(layer "$above")"
+done
+for above in cli app; do
+    forbid sheet "$above/" "$(layer "$above")"
+done
+forbid app "cli/" "$(layer cli)"
+
+if [ "$failures" -gt 0 ]; then
     exit 1
 fi
-echo "layers: the engine includes no Qt header"
+echo "layers: every layer includes only what it may use"

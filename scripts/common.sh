@@ -1,11 +1,12 @@
-# Shared by the set-up scripts: installs what the build needs and builds.
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by the set-up scripts: installs what the build needs and builds.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev qt6-base-dev libgl-dev poppler-utils
-          desktop-file-utils shared-mime-info libxml2-utils groff-base clang-format git)
+          qt6-qpa-plugins desktop-file-utils shared-mime-info libxml2-utils groff-base file
+          lintian appstream mandoc clang-format git)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
@@ -67,6 +68,7 @@ TCircuitAnalyzer::TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidge
     SaveDialog.Title = tr("Save Circuit As");
     SaveDialog.Filter = tr("Circuit File (*.cir)");
     SaveDialog.DialogMode = ww::FileDialog::Mode::Save;
+    SaveDialog.Extension = ww::kCircuitExtension;
 
     ClientArea = new QMdiArea;
     ClientArea->setBackground(palette().dark());
@@ -609,7 +611,41 @@ void TCircuitAnalyzer::SelectAllMenuClick() {
 }
 
 void TCircuitAnalyzer::WindowCascadeItemClick() {
-    ClientArea->cascadeSubWindows();
+    // Qt's own cascade shrinks the sheets until every title bar fits; here each sheet keeps at
+    // least a new sheet's size where the frame allows, one title bar below and right of the
+    // one before, and the steps start at the top again when the next sheet would not fit.
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* window : ClientArea->subWindowList()) {
+        if (!window->isMinimized()) {
+            shown.append(window);
+        }
+    }
+    if (shown.isEmpty()) {
+        return;
+    }
+    QMdiSubWindow* active = ClientArea->activeSubWindow();
+    const QSize area = ClientArea->viewport()->size();
+    const int step = std::max(1, shown.constFirst()->style()->pixelMetric(
+                                     QStyle::PM_TitleBarHeight, nullptr, shown.constFirst()));
+    const int steps = static_cast<int>(shown.size()) - 1;
+    const auto extent = [&](int available, int normal) {
+        return std::min(available, std::max(normal, available - step * steps));
+    };
+    const QSize size(extent(area.width(), TCircuitWindow::kNormalWidth),
+                     extent(area.height(), TCircuitWindow::kNormalHeight));
+    QPoint at(0, 0);
+    for (QMdiSubWindow* window : shown) {
+        if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height()) {
+            at = QPoint(0, 0);
+        }
+        window->showNormal();
+        window->setGeometry(QRect(at, size));
+        window->raise();
+        at += QPoint(step, step);
+    }
+    if (active != nullptr && !active->isMinimized()) {
+        ClientArea->setActiveSubWindow(active);
+    }
 }
 
 void TCircuitAnalyzer::WindowTileItemClick() {

@@ -25,7 +25,9 @@ class QtPrintPrompt final : public PrintPrompt {
     QPrinter* ChoosePrinter(QWidget* parent) override;
 
   private:
-    QPrinter printer_{QPrinter::HighResolution};
+    // At the platform's own resolution, not the printer's finest: one sheet pixel a printer
+    // pixel at 1200 dpi would print a circuit too small to read.
+    QPrinter printer_;
 };
 
 // One page: the circuit as the unscrolled sheet draws it without values, one sheet pixel per

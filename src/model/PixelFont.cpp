@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PixelFont.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace ww::font {
 
@@ -141,6 +143,19 @@ constexpr NormalGlyph kNormalAscii[] = {
 };
 constexpr NormalGlyph kNormalSigma = {0x41, 0x63, 0x55, 0x49, 0x41};
 
+// The letters that hang below the baseline, nine rows high for labels: five column words,
+// bit 0 the top row; the x-height runs from row 2 to the baseline at row 6.
+struct DescenderGlyph {
+    char32_t ch;
+    std::uint16_t columns[5];
+};
+
+constexpr DescenderGlyph kDescenders[] = {
+    {U'g', {0x038, 0x144, 0x144, 0x144, 0x0FC}}, {U'j', {0x080, 0x100, 0x100, 0x0FD, 0x000}},
+    {U'p', {0x1FC, 0x044, 0x044, 0x044, 0x038}}, {U'q', {0x038, 0x044, 0x044, 0x044, 0x1FC}},
+    {U'y', {0x03C, 0x140, 0x140, 0x140, 0x0FC}},
+};
+
 static_assert(sizeof(kNormalAscii) / sizeof(kNormalAscii[0]) == 0x7F - 0x20);
 
 struct Metrics {
@@ -149,7 +164,15 @@ struct Metrics {
 };
 
 constexpr Metrics MetricsOf(Size size) {
-    return size == Size::Small ? Metrics{3, 5} : Metrics{5, 7};
+    switch (size) {
+        case Size::Small:
+            return {3, 5};
+        case Size::Normal:
+            return {5, 7};
+        case Size::Label:
+            return {6, 9};
+    }
+    return {0, 0};
 }
 
 // Decodes one code point and advances i; a malformed sequence yields U+FFFD for its first byte.
@@ -214,8 +237,40 @@ const std::uint8_t* NormalColumns(char32_t ch) {
     return ch == kSigma ? kNormalSigma : nullptr;
 }
 
+// A label glyph's five columns: a descender letter's own, else Normal's.
+bool LabelColumns(char32_t ch, std::uint16_t (&columns)[5]) {
+    for (const DescenderGlyph& g : kDescenders) {
+        if (g.ch == ch) {
+            std::copy(std::begin(g.columns), std::end(g.columns), std::begin(columns));
+            return true;
+        }
+    }
+    const std::uint8_t* normal = NormalColumns(ch);
+    if (normal == nullptr) {
+        return false;
+    }
+    std::copy(normal, normal + 5, std::begin(columns));
+    return true;
+}
+
 void DrawGlyph(char32_t ch, int x, int y, Size size, const std::function<void(int, int)>& plot) {
     const Metrics m = MetricsOf(size);
+    if (size == Size::Label) {
+        std::uint16_t columns[5];
+        if (!LabelColumns(ch, columns)) {
+            return;
+        }
+        // Bold: each column also lights the one to its right.
+        for (int col = 0; col < m.width; ++col) {
+            const unsigned lit = (col < 5 ? columns[col] : 0u) | (col > 0 ? columns[col - 1] : 0u);
+            for (int row = 0; row < m.height; ++row) {
+                if (((lit >> row) & 1u) != 0) {
+                    plot(x + col, y + row);
+                }
+            }
+        }
+        return;
+    }
     const char* rows = size == Size::Small ? SmallRows(ch) : nullptr;
     const std::uint8_t* cols = size == Size::Normal ? NormalColumns(ch) : nullptr;
     for (int row = 0; row < m.height; ++row) {

@@ -10,7 +10,9 @@ namespace ww::font {
 
 enum class Size {
     Small,   // pin labels inside element pictures: 3 × 5 cells (Σ and digits included)
-    Normal,  // element labels on the sheet: 5 × 7 cells
+    Normal,  // digits inside element pictures: 5 × 7 cells
+    Label,   // element labels on the sheet: Normal's glyphs in bold (6 × 7), with descenders
+             // (g, j, p, q, y reach two rows below the baseline): 6 × 9 cells
 };
 
 // Width in pixels that DrawText covers, including the one-pixel gaps between characters.

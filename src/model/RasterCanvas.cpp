@@ -153,7 +153,7 @@ void RasterCanvas::TextOut(int x, int y, const std::string& text) {
     const PenMode saved = GetPenMode();
     SetPenMode(PenMode::Copy);
     const std::uint32_t color = PenColor();
-    ww::font::DrawText(text, x, y, ww::font::Size::Normal,
+    ww::font::DrawText(text, x, y, ww::font::Size::Label,
                        [this, color](int px, int py) { Plot(px, py, color); });
     SetPenMode(saved);
 }

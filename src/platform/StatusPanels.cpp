@@ -19,6 +19,9 @@ StatusPanels::StatusPanels(int count, QWidget* parent) : QWidget(parent) {
 
 void StatusPanels::SetText(int i, const QString& text) {
     panels_.at(i)->setText(text);
+    if (i == panels_.size() - 1) {
+        Arrange();
+    }
 }
 
 void StatusPanels::SetPanelWidth(int i, int width) {
@@ -40,10 +43,22 @@ void StatusPanels::resizeEvent(QResizeEvent* event) {
 }
 
 void StatusPanels::Arrange() {
+    if (panels_.isEmpty()) {
+        return;
+    }
+    // The last panel (the clock) shows its text whole: when what the others leave is too
+    // narrow for it, the panel before it gives up the difference.
+    QList<int> shown = widths_;
+    const int others = std::accumulate(shown.begin(), shown.end() - 1, 0);
+    const int needed = panels_.constLast()->sizeHint().width();
+    if (shown.size() > 1 && width() - others < needed) {
+        int& before = shown[shown.size() - 2];
+        before = std::max(0, before - (needed - (width() - others)));
+    }
     int x = 0;
     for (int i = 0; i < panels_.size(); ++i) {
         const bool last = i == panels_.size() - 1;
-        const int w = last ? std::max(0, width() - x) : widths_.at(i);
+        const int w = last ? std::max(0, width() - x) : shown.at(i);
         panels_.at(i)->setGeometry(x, 0, w, height());
         x += w;
     }

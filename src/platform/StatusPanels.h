@@ -8,7 +8,8 @@ class QLabel;
 namespace ww {
 
 // A status bar's row of sunken text panels, placed side by side at the widths they are given;
-// the last panel always reaches the right edge, whatever the others leave.
+// the last panel always reaches the right edge, whatever the others leave, and is never
+// narrower than its text.
 class StatusPanels : public QWidget {
     Q_OBJECT
 

@@ -23,7 +23,7 @@
 namespace ww {
 
 QString CircuitFileName(const QString& name) {
-    return name.toLower().contains(QLatin1String(".cir")) ? name : name + QLatin1String(".cir");
+    return WithExtension(name, kCircuitExtension);
 }
 
 QString CaptionFromFileName(const QString& name) {
@@ -162,6 +162,7 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     SaveDialog1.Title = tr("Save Circuit As");
     SaveDialog1.Filter = tr("Circuit File (*.cir);;Any File (*)");
     SaveDialog1.DialogMode = ww::FileDialog::Mode::Save;
+    SaveDialog1.Extension = ww::kCircuitExtension;
 
     editor_ = std::make_unique<SheetEditor>(static_cast<EditorHost&>(*this), *Circuit);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -169,7 +170,7 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     view_ = new SheetView(*this);
     view_->Surface().SetTextFont(ww::LabelFont());
     setWidget(view_);
-    resize(500, 250);
+    resize(kNormalWidth, kNormalHeight);
     BuildMenus();
     UpdateRunControls(false);
     SetUpRunControl();
@@ -330,19 +331,30 @@ void TCircuitWindow::FormCloseQuery() {
 
 bool TCircuitWindow::FormClose() {
     ww::Prompts& prompts = host_.UserPrompts();
-    if (Modified && prompts.AskYesNo(this, tr("Unsaved Changes"),
-                                     tr("Do you want to save changes to %1?").arg(windowTitle()))) {
-        try {
-            if (!FileName.isEmpty()) {
-                SaveCircuit(FileName);
-            } else if (std::optional<QString> chosen =
-                           ww::RunFileDialog(prompts, this, SaveDialog1)) {
-                FileName = *chosen;
-                SaveCircuit(FileName);
-            }
-        } catch (const std::exception& error) {
-            ww::ReportError(prompts, this, error);
+    if (Modified) {
+        // Closing the box, or cancelling the save dialog, is no answer: the sheet stays, as it
+        // does after a failed save, rather than losing the changes.
+        const std::optional<bool> save =
+            prompts.AskYesNoOrDismiss(this, tr("Unsaved Changes"),
+                                      tr("Do you want to save changes to %1?").arg(windowTitle()));
+        if (!save) {
             return false;
+        }
+        if (*save) {
+            try {
+                if (FileName.isEmpty()) {
+                    const std::optional<QString> chosen =
+                        ww::RunFileDialog(prompts, this, SaveDialog1);
+                    if (!chosen) {
+                        return false;
+                    }
+                    FileName = *chosen;
+                }
+                SaveCircuit(FileName);
+            } catch (const std::exception& error) {
+                ww::ReportError(prompts, this, error);
+                return false;
+            }
         }
     }
     UpdateRunControls(true);

@@ -25,6 +25,7 @@ class LSwitchGate;
 class SheetView;
 
 namespace ww {
+inline constexpr const char* kCircuitExtension = ".cir";
 // The name a circuit is saved under or opened from: ".cir" is appended unless the lower-cased
 // name already contains it somewhere.
 QString CircuitFileName(const QString& name);
@@ -43,6 +44,9 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
 
   public:
     static constexpr int kSheetSize = 2500;
+    // A new sheet's window size.
+    static constexpr int kNormalWidth = 500;
+    static constexpr int kNormalHeight = 250;
 
     explicit TCircuitWindow(SheetHost& host, QWidget* parent = nullptr);
     ~TCircuitWindow() override;

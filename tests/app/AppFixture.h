@@ -14,11 +14,13 @@ struct App {
     ScriptedPrompts Prompts;
     std::unique_ptr<TCircuitAnalyzer> Window;
 
-    explicit App(QStringList arguments = {}) {
+    // With other prompts (the real dialogs) in place of the script.
+    explicit App(QStringList arguments = {}, ww::Prompts* prompts = nullptr) {
         TCircuitAnalyzer::Options options;
         options.SplashPause = std::chrono::milliseconds(0);
         options.Arguments = std::move(arguments);
-        Window = std::make_unique<TCircuitAnalyzer>(Prompts, options);
+        Window =
+            std::make_unique<TCircuitAnalyzer>(prompts != nullptr ? *prompts : Prompts, options);
         Window->CreateStorageEditors();
         Window->resize(900, 600);
         Window->show();

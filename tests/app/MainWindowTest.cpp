@@ -193,6 +193,7 @@ void MainWindowTest::statusPanelFollowsWindowWidth_data() {
     QTest::addColumn<int>("width");
     QTest::newRow("800") << 800;
     QTest::newRow("1100") << 1100;
+    QTest::newRow("400: the clock still whole") << 400;
 }
 
 void MainWindowTest::statusPanelFollowsWindowWidth() {
@@ -200,11 +201,16 @@ void MainWindowTest::statusPanelFollowsWindowWidth() {
     App app;
     app.Window->resize(width, 500);
     QTRY_COMPARE(app.Window->width(), width);
-    QCOMPARE(app.Window->StatusBar->Panel(0)->width(), app.Window->frameGeometry().width() - 125);
-    // The clock panel takes what is left up to the bar's right edge.
+    // Panel 0 is W - 125 pixels wide unless the clock would not show its text whole there.
     QLabel* clock = app.Window->StatusBar->Panel(1);
+    const int clockNeeds = clock->sizeHint().width();
+    QCOMPARE(app.Window->StatusBar->Panel(0)->width(),
+             std::min(app.Window->frameGeometry().width() - 125,
+                      app.Window->StatusBar->width() - clockNeeds));
+    // The clock panel takes what is left up to the bar's right edge.
     QCOMPARE(clock->x(), app.Window->StatusBar->Panel(0)->width());
     QCOMPARE(clock->geometry().right() + 1, app.Window->StatusBar->width());
+    QVERIFY2(clock->width() >= clockNeeds, qPrintable(clock->text()));
 }
 
 void MainWindowTest::windowMenuListsSheets() {
@@ -259,6 +265,44 @@ void MainWindowTest::windowArrangements() {
     QCOMPARE(sheets[0]->geometry().bottom(), area.bottom());
     QCOMPARE(sheets[1]->geometry().left(), sheets[0]->geometry().right() + 1);
     QCOMPARE(sheets[1]->geometry().top(), sheets[0]->geometry().top());
+}
+
+void MainWindowTest::cascadeKeepsSheetsAtTheirNormalSize_data() {
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("900 x 600, three sheets") << QSize(900, 600) << 3;
+    QTest::newRow("1200 x 800, ten sheets: the steps start again") << QSize(1200, 800) << 10;
+    QTest::newRow("a frame smaller than a sheet") << QSize(450, 300) << 2;
+}
+
+void MainWindowTest::cascadeKeepsSheetsAtTheirNormalSize() {
+    QFETCH(QSize, frame);
+    QFETCH(int, sheets);
+    App app;
+    app.Window->resize(frame);
+    QTRY_COMPARE(app.Window->size(), frame.expandedTo(app.Window->minimumSizeHint()));
+    for (int i = 0; i < sheets; ++i) {
+        app.New();
+    }
+    TCircuitWindow* active = app.Window->ActiveSheet();
+    app.Window->WindowCascadeItem->trigger();
+
+    const QRect area = app.Window->ClientArea->viewport()->rect();
+    const QSize normal =
+        QSize(TCircuitWindow::kNormalWidth, TCircuitWindow::kNormalHeight).boundedTo(area.size());
+    QPoint previous(-1, -1);
+    for (TCircuitWindow* sheet : app.Window->Sheets()) {
+        QCOMPARE(sheet->isMaximized(), false);
+        const QRect at = sheet->geometry();
+        QVERIFY2(at.width() >= normal.width() && at.height() >= normal.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(at.width()).arg(at.height())));
+        QVERIFY(area.contains(at));
+        // Each sheet one step below and right of the one before, or back at the top.
+        QVERIFY(at.topLeft() == QPoint(0, 0) ||
+                (at.left() > previous.x() && at.top() > previous.y()));
+        previous = at.topLeft();
+    }
+    QCOMPARE(app.Window->ActiveSheet(), active);
 }
 
 void MainWindowTest::exitClosesSheetsLastFirst() {

@@ -16,6 +16,8 @@ class MainWindowTest : public QObject {
     void statusPanelFollowsWindowWidth();
     void windowMenuListsSheets();
     void windowArrangements();
+    void cascadeKeepsSheetsAtTheirNormalSize_data();
+    void cascadeKeepsSheetsAtTheirNormalSize();
     void exitClosesSheetsLastFirst();
     void exitStopsAtSheetWhoseSaveFailed();
 };

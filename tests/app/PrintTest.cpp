@@ -196,5 +196,11 @@ void PrintTest::platformDialogOffersNoPageRange() {
         QVERIFY(shown);
         QCOMPARE(pageRange, false);
         QCOMPARE(printer != nullptr, accept);
+        if (printer != nullptr) {
+            // At one sheet pixel a printer pixel, the example counter (511 pixels wide) comes
+            // out large enough to read: more than 10 cm, not the 11 mm of a 1200-dpi page.
+            const double millimetres = 511.0 / printer->resolution() * 25.4;
+            QVERIFY2(millimetres > 100.0, qPrintable(QString::number(printer->resolution())));
+        }
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <malloc.h>
 
+#include <cstddef>
+
 #include <QPixmapCache>
 #include <QTest>
 
@@ -8,13 +10,39 @@
 #include "QtTestMain.h"
 #include "elements/Kinds.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define WW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WW_ASAN 1
+#endif
+#endif
+#ifdef WW_ASAN
+// GCC ships no header for the allocator's interface.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 // Heap bytes in use. Resident memory is no measure here: caches and a fragmented heap make it
-// creep while nothing leaks.
+// creep while nothing leaks. The sanitizer's allocator keeps its own count; mallinfo2 sees
+// nothing of it.
 long HeapKiB() {
+#ifdef WW_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
+
+// The sanitizer build runs each cycle several times slower and checks leaks on its own at exit,
+// so fewer cycles there still show growth.
+#ifdef WW_ASAN
+constexpr int kCycles = 1000;
+#else
+constexpr int kCycles = 10000;
+#endif
+constexpr int kWarmCycles = kCycles / 20;
 }  // namespace
 
 // Sheets opened, run, edited, stopped and closed over and over: nothing is left behind (the
@@ -24,7 +52,6 @@ class SoakTest : public QObject {
 
   private slots:
     void openRunEditStopCloseManyTimes() {
-        constexpr int kCycles = 10000;
         App app;
         // Qt's own cache of style pixmaps fills up to its limit whatever the program does.
         QPixmapCache::setCacheLimit(0);
@@ -49,12 +76,13 @@ class SoakTest : public QObject {
             app.Window->FileCloseItem->trigger();
             FlushDeletes();
             QCOMPARE(app.Window->Sheets().size(), 0);
-            if (cycle == 500) {
+            if (cycle == kWarmCycles) {
                 warm = HeapKiB();
             }
         }
         const long end = HeapKiB();
-        qInfo("heap in use: %ld KiB after 500 cycles, %ld KiB after %d", warm, end, kCycles);
+        qInfo("heap in use: %ld KiB after %d cycles, %ld KiB after %d", warm, kWarmCycles, end,
+              kCycles);
         QVERIFY2(end - warm < 2048,
                  qPrintable(QStringLiteral("grew from %1 KiB to %2 KiB").arg(warm).arg(end)));
     }

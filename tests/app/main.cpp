@@ -7,9 +7,10 @@
 #include "PaletteTest.h"
 #include "PrintTest.h"
 #include "QtTestMain.h"
+#include "SavePromptsTest.h"
 #include "StorageDialogTest.h"
 
 int main(int argc, char** argv) {
     return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest, StorageDialogTest,
-                      HelpTest, PrintTest, EditingAppTest>(argc, argv);
+                      HelpTest, PrintTest, EditingAppTest, SavePromptsTest>(argc, argv);
 }

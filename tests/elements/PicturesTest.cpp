@@ -306,6 +306,48 @@ TEST(PixelFont, WidthCountsCharactersNotBytes) {
     EXPECT_EQ(ww::font::TextHeight(Size::Normal), 7);
 }
 
+// Labels on the sheet: bold, and the letters that hang below the line do.
+TEST(PixelFont, LabelsAreBoldWithDescenders) {
+    EXPECT_EQ(Render("Ip", Size::Label),
+              ".####........\n"
+              "..##.........\n"
+              "..##...#####.\n"
+              "..##...##..##\n"
+              "..##...##..##\n"
+              "..##...##..##\n"
+              ".####..#####.\n"
+              ".......##....\n"
+              ".......##....\n");
+    EXPECT_EQ(ww::font::TextWidth("Input", Size::Label), 5 * 7 - 1);
+    EXPECT_EQ(ww::font::TextHeight(Size::Label), 9);
+
+    // Below the baseline exactly g, j, p, q and y reach; every other character stays above it
+    // and is its picture glyph made bold.
+    for (char c = ' '; c < 0x7F; ++c) {
+        const std::string ch(1, c);
+        const std::string label = Render(ch, Size::Label);
+        const bool descends = label.substr(7 * 7) != "......\n......\n";
+        EXPECT_EQ(descends, std::string("gjpqy").find(c) != std::string::npos) << ch << "\n"
+                                                                               << label;
+        if (descends) {
+            continue;
+        }
+        const std::string normal = Render(ch, Size::Normal);
+        std::string bold;
+        for (std::size_t row = 0; row < 7; ++row) {
+            const std::string r = normal.substr(row * 6, 5) + ".";
+            std::string b = r;
+            for (std::size_t col = 1; col < b.size(); ++col) {
+                if (r[col - 1] == '#') {
+                    b[col] = '#';
+                }
+            }
+            bold += b + "\n";
+        }
+        EXPECT_EQ(label.substr(0, 7 * 7), bold) << ch;
+    }
+}
+
 TEST(PixelFont, SigmaIsDecodedFromUtf8) {
     const std::string sigma1 = Render(
         "\u03A3"

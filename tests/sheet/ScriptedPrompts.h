@@ -29,7 +29,9 @@ class ScriptedPrompts : public ww::Prompts {
     // the test closes.
     bool Modal = false;
 
-    std::deque<bool> Answers;
+    // The questions' answers in turn: Yes, No, or nothing for a box closed without a choice
+    // (which a plain Yes/No question takes as No, as its box does).
+    std::deque<std::optional<bool>> Answers;
     // The file dialogs' answers in turn: a name, or a null string for Cancel.
     std::deque<QString> Files;
 
@@ -40,13 +42,18 @@ class ScriptedPrompts : public ww::Prompts {
     std::vector<FileRequest> FileRequests;
     std::vector<Message> Errors;
 
-    bool AskYesNo(QWidget*, const QString& title, const QString& text) override {
+    bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override {
+        return AskYesNoOrDismiss(parent, title, text).value_or(false);
+    }
+
+    std::optional<bool> AskYesNoOrDismiss(QWidget*, const QString& title,
+                                          const QString& text) override {
         Questions.push_back({title, text});
         if (Answers.empty()) {
             QTest::qFail(qPrintable("unexpected question: " + text), __FILE__, __LINE__);
             return false;
         }
-        const bool answer = Answers.front();
+        const std::optional<bool> answer = Answers.front();
         Answers.pop_front();
         return answer;
     }

@@ -208,15 +208,20 @@ void SheetTest::failedOpenKeepsNameAndCaption() {
 void SheetTest::closeAsksExactlyWhenModified_data() {
     QTest::addColumn<bool>("modified");
     QTest::addColumn<bool>("hasFileName");
-    QTest::addColumn<int>("answer");  // -1 none asked, 0 No, 1 Yes
+    QTest::addColumn<int>("answer");  // -1 none asked, 0 No, 1 Yes, 2 box closed without a choice
     QTest::addColumn<int>("dialog");  // -1 not shown, 0 cancelled, 1 a name chosen
     QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("closes");
 
-    QTest::newRow("unmodified: no question") << false << true << -1 << -1 << false;
-    QTest::newRow("No: nothing saved") << true << true << 0 << -1 << false;
-    QTest::newRow("Yes: saved to its file") << true << true << 1 << -1 << true;
-    QTest::newRow("Yes, never saved: dialog, saved") << true << false << 1 << 1 << true;
-    QTest::newRow("Yes, never saved: dialog cancelled") << true << false << 1 << 0 << false;
+    QTest::newRow("unmodified: no question") << false << true << -1 << -1 << false << true;
+    QTest::newRow("No: nothing saved") << true << true << 0 << -1 << false << true;
+    QTest::newRow("Yes: saved to its file") << true << true << 1 << -1 << true << true;
+    QTest::newRow("Yes, never saved: dialog, saved") << true << false << 1 << 1 << true << true;
+    QTest::newRow("Yes, never saved: dialog cancelled, stays open")
+        << true << false << 1 << 0 << false << false;
+    QTest::newRow("box closed: stays open") << true << true << 2 << -1 << false << false;
+    QTest::newRow("box closed, never saved: stays open")
+        << true << false << 2 << -1 << false << false;
 }
 
 void SheetTest::closeAsksExactlyWhenModified() {
@@ -225,6 +230,7 @@ void SheetTest::closeAsksExactlyWhenModified() {
     QFETCH(int, answer);
     QFETCH(int, dialog);
     QFETCH(bool, written);
+    QFETCH(bool, closes);
 
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("adder.cir"));
@@ -235,7 +241,8 @@ void SheetTest::closeAsksExactlyWhenModified() {
         f.Sheet->FileName = target;
     }
     if (answer >= 0) {
-        f.Host.Prompts.Answers.push_back(answer == 1);
+        f.Host.Prompts.Answers.push_back(answer == 2 ? std::nullopt
+                                                     : std::optional<bool>(answer == 1));
     }
     if (dialog >= 0) {
         if (dialog == 1) {
@@ -244,11 +251,12 @@ void SheetTest::closeAsksExactlyWhenModified() {
             f.Host.Prompts.Cancel();
         }
     }
+    const std::size_t controlsBefore = f.Host.Controls.size();
 
-    QVERIFY(f.Sheet->close());
+    QCOMPARE(f.Sheet->close(), closes);
     FlushDeletes();
-    QVERIFY(f.Sheet.isNull());
-    QCOMPARE(f.Area.subWindowList().size(), 0);
+    QCOMPARE(f.Sheet.isNull(), closes);
+    QCOMPARE(f.Area.subWindowList().size(), closes ? 0 : 1);
 
     QCOMPARE(static_cast<int>(f.Host.Prompts.Questions.size()), answer >= 0 ? 1 : 0);
     if (answer >= 0) {
@@ -262,7 +270,14 @@ void SheetTest::closeAsksExactlyWhenModified() {
         QCOMPARE(f.Host.Prompts.FileRequests[0].Mode, ww::FileDialog::Mode::Save);
     }
     QCOMPARE(QFile::exists(target), written);
-    QCOMPARE(f.Host.Controls.back(), RunControlState{});
+    if (closes) {
+        QCOMPARE(f.Host.Controls.back(), RunControlState{});
+    } else {
+        // Still open, modified and in charge of the main window's controls.
+        QCOMPARE(f.Sheet->Modified, true);
+        QCOMPARE(f.Host.Controls.size(), controlsBefore);
+        f.Sheet->Modified = false;
+    }
 }
 
 void SheetTest::failedSaveOnCloseKeepsSheetOpen() {
