@@ -24,6 +24,15 @@
 
 namespace {
 
+QString NameTree(const QMenu& menu) {
+    QStringList names;
+    for (const QAction* a : menu.actions()) {
+        names << (a->menu() != nullptr ? a->menu()->objectName() + "(" + NameTree(*a->menu()) + ")"
+                                       : a->objectName());
+    }
+    return names.join(' ');
+}
+
 class FakeHost : public QuietHost {
   public:
     QString Status = QStringLiteral("(untouched)");
@@ -462,4 +471,17 @@ void SheetTest::logicAndElementsMenusFollowKindsTable() {
     QCOMPARE(elementsTop,
              (QStringList{"Flip Flop", "Encoder", "Decoder", "Multiplexer", "Demultiplexer",
                           "Adder", "Counter", "Shift Register", "RAM", "PROM"}));
+
+    // The items' own names, a submenu's in brackets after its name, a separator's too.
+    QCOMPARE(NameTree(*f.Sheet->LogicMenu),
+             QStringLiteral("SwitchMenu ClockMenu AndMenu(And2Menu And3Menu And4Menu) "
+                            "Nand1(Nand2Menu Nand3Menu Nand4Menu) Or1(Or2Menu Or3Menu Or4Menu) "
+                            "Nor1(Nor2Menu Nor3Menu Nor4Menu) Xor1(Xor2Menu Xor3Menu Xor4Menu) "
+                            "Xnor1(Xnor2Menu Xnor3Menu Xnor4Menu) NotMenu OutputMenu N6 "
+                            "ConnectionMenu WireMenu"));
+    QCOMPARE(NameTree(*f.Sheet->ElementsMenu),
+             QStringLiteral("FlipFlop2(RSMenu ClockedRSMenu DMenu JKMenu) EncoderMenu "
+                            "DecoderMenu MultiplexerMenu DemultiplexerMenu "
+                            "AdderMenu(HalfAdderMenu FullAdderMenu ParallelAdderMenu) "
+                            "CounterMenu ShiftRegisterMenu RAMMenu PROMMenu"));
 }
