@@ -13,10 +13,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <span>
 
 #include "elements/Kinds.h"
-#include "model/Assert.h"
 #include "platform/ErrorReport.h"
 #include "platform/Icons.h"
 
@@ -43,28 +41,6 @@ namespace {
 std::string LocalName(const QString& name) {
     return QFile::encodeName(name).toStdString();
 }
-
-// The Logic and Elements menus: runs of kind codes, some in a submenu of their own.
-struct MenuRun {
-    const char* Submenu;  // caption, or null for items straight in the menu
-    const char* Name;
-    int First;  // 0 for a separator
-    int Last;
-};
-
-constexpr MenuRun kLogicRuns[] = {
-    {nullptr, nullptr, 1, 2},   {"And", "AndMenu", 3, 5},   {"Nand", "Nand1", 6, 8},
-    {"Or", "Or1", 9, 11},       {"Nor", "Nor1", 12, 14},    {"Xor", "Xor1", 15, 17},
-    {"Xnor", "Xnor1", 18, 20},  {nullptr, nullptr, 21, 22}, {nullptr, "N6", 0, 0},
-    {nullptr, nullptr, 23, 24},
-};
-
-constexpr MenuRun kElementsRuns[] = {
-    {"Flip Flop", "FlipFlop2", 25, 28},
-    {nullptr, nullptr, 29, 32},
-    {"Adder", "AdderMenu", 33, 35},
-    {nullptr, nullptr, 36, 39},
-};
 
 }  // namespace
 
@@ -189,36 +165,33 @@ void TCircuitWindow::BuildMenus() {
     StopMenu = CircuitMenu->addAction(tr("S&top"));
     StopMenu->setObjectName(QStringLiteral("StopMenu"));
 
-    kindItems_.assign(static_cast<std::size_t>(ww::kinds::All().size()) + 1, nullptr);
-    const auto fill = [this](QMenu* menu, std::span<const MenuRun> runs) {
-        for (const MenuRun& run : runs) {
-            if (run.First == 0) {
-                menu->addSeparator()->setObjectName(QString::fromLatin1(run.Name));
-                continue;
-            }
-            QMenu* target = menu;
-            if (run.Submenu != nullptr) {
-                target = menu->addMenu(QString::fromLatin1(run.Submenu));
-                target->setObjectName(QString::fromLatin1(run.Name));
-            }
-            for (int code = run.First; code <= run.Last; ++code) {
-                const ElementKind* kind = ww::kinds::Find(code);
-                WW_ASSERT(kind != nullptr);
-                QAction* item = target->addAction(QString::fromLatin1(kind->MenuCaption));
-                item->setObjectName(QString::fromLatin1(kind->MenuItem));
-                if (code == kWireKind) {
-                    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-                }
-                kindItems_[static_cast<std::size_t>(code)] = item;
-            }
-        }
-    };
     LogicMenu = new QMenu(tr("&Logic"), this);
     LogicMenu->setObjectName(QStringLiteral("LogicMenu"));
-    fill(LogicMenu, kLogicRuns);
     ElementsMenu = new QMenu(tr("&Elements"), this);
     ElementsMenu->setObjectName(QStringLiteral("ElementsMenu"));
-    fill(ElementsMenu, kElementsRuns);
+    kindItems_.assign(ww::kinds::All().size() + 1, nullptr);
+    for (const ElementKind& kind : ww::kinds::All()) {
+        const MenuPlace& place = kind.InMenu;
+        QMenu* target = place.Menu == KindGroup::Logic ? LogicMenu : ElementsMenu;
+        if (place.SeparatorBefore != nullptr) {
+            target->addSeparator()->setObjectName(QString::fromLatin1(place.SeparatorBefore));
+        }
+        if (place.Submenu != nullptr) {
+            const QString name = QString::fromLatin1(place.Submenu);
+            QMenu* submenu = target->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
+            if (submenu == nullptr) {
+                submenu = target->addMenu(QString::fromLatin1(place.SubmenuCaption));
+                submenu->setObjectName(name);
+            }
+            target = submenu;
+        }
+        QAction* item = target->addAction(QString::fromLatin1(kind.MenuCaption));
+        item->setObjectName(QString::fromLatin1(kind.MenuItem));
+        if (kind.MenuShortcut != nullptr) {
+            item->setShortcut(QKeySequence(QString::fromLatin1(kind.MenuShortcut)));
+        }
+        kindItems_[static_cast<std::size_t>(kind.Code)] = item;
+    }
 }
 
 QList<QMenu*> TCircuitWindow::SheetMenus() const {

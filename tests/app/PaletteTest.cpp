@@ -37,7 +37,8 @@ void Click(const App& app, int code) {
 
 QList<int> Pressed(const App& app) {
     QList<int> codes;
-    for (int code = 1; code <= ww::Palette::kButtonCount; ++code) {
+    for (const ElementKind& kind : ww::kinds::All()) {
+        const int code = kind.Code;
         if (Button(app, code)->isChecked()) {
             codes << code;
         }
@@ -113,7 +114,8 @@ void PaletteTest::buttonsDoNotOverlap() {
     App app;
     TCircuitAnalyzer& w = *app.Window;
     QHash<QWidget*, QList<QRect>> pages;
-    for (int code = 1; code <= ww::Palette::kButtonCount; ++code) {
+    for (const ElementKind& kind : ww::kinds::All()) {
+        const int code = kind.Code;
         QToolButton* button = Button(app, code);
         QCOMPARE(button->toolTip(), QString::fromLatin1(ww::kinds::Find(code)->Tooltip));
         QList<QRect>& taken = pages[button->parentWidget()];

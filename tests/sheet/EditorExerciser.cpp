@@ -206,9 +206,11 @@ class Exercise {
 
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
     int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-    int AnyKind() { return Number(1, 39); }
+    static int KindCount() { return static_cast<int>(ww::kinds::All().size()); }
+    int AnyKind() { return Number(1, KindCount()); }
+    // Any kind but the junction and the wire, whose codes follow each other.
     int ElementKind() {
-        const int code = Number(1, 37);
+        const int code = Number(1, KindCount() - 2);
         return code >= kJunctionKind ? code + 2 : code;
     }
 
