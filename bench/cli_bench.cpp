@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// wirewright-cli "run --quiet --stats" on a large generated circuit, loading included. Run by
+// wirewright-cli "run --quiet --stats" on a large generated circuit, loading included, and
+// "test" on a class of 1,000 full adders with the 8-row vector file of the example. Run by
 // hand:
 //   build/bench/ww_cli_bench
 // To run the same circuit through the command-line tool, or through another simulator:
@@ -7,10 +8,13 @@
 //   build/src/cli/wirewright-cli run big.cir --ticks 1000 --quiet --stats
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/Cli.h"
@@ -98,6 +102,42 @@ void BM_RunQuietStats(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_RunQuietStats)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+constexpr int kClassSize = 1000;
+
+// "test fulladder.vec" on 1,000 copies of the full adder with --jobs N: files per second.
+void BM_TestClass(benchmark::State& state) {
+    const std::filesystem::path examples = WW_EXAMPLES_DIR;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ww_cli_bench_class";
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> args = {"test", (examples / "fulladder.vec").string(), "--jobs",
+                                     std::to_string(state.range(0))};
+    for (int i = 0; i < kClassSize; ++i) {
+        const std::filesystem::path copy = dir / ("student" + std::to_string(i) + ".cir");
+        std::filesystem::copy_file(examples / "fulladder.cir", copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        args.push_back(copy.string());
+    }
+    std::uint64_t files = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        if (ww::cli::Main(args, out, err) != ww::cli::kExitOk) {
+            state.SkipWithError((err.str() + out.str()).c_str());
+            break;
+        }
+        files += kClassSize;
+    }
+    state.counters["files/s"] =
+        benchmark::Counter(static_cast<double>(files), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TestClass)
+    ->Arg(1)
+    ->Arg(static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency())))
+    ->ArgName("jobs")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

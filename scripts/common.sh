@@ -6,7 +6,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev qt6-base-dev libgl-dev poppler-utils
           qt6-qpa-plugins desktop-file-utils shared-mime-info libxml2-utils groff-base file
-          lintian appstream mandoc clang-format git)
+          lintian appstream mandoc clang-format git
+          zlib1g-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

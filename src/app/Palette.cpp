@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "PaletteButton.h"
 #include "elements/Kinds.h"
 #include "elements/Pictures.h"
 #include "model/Assert.h"
@@ -93,7 +94,7 @@ Palette::Palette(QTabWidget& pages, QWidget& logicPage, QScrollArea& logicBox,
         const bool onLogic = place.Page == KindGroup::Logic;
         QWidget* content = onLogic ? logic : elements;
         QSize& extent = onLogic ? logicExtent : elementsExtent;
-        auto* button = new QToolButton(content);
+        auto* button = new PaletteButton(content);
         button->setObjectName(QString::fromLatin1(kind.PaletteButton));
         button->setToolTip(QString::fromLatin1(kind.Tooltip));
         button->setCheckable(true);

@@ -11,8 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CircuitIo.h"
 #include "Cli.h"
 #include "Png.h"
+#include "Positions.h"
 #include "Render.h"
 #include "Vcd.h"
 #include "elements/ClockGate.h"
@@ -21,7 +23,6 @@
 #include "elements/SwitchGate.h"
 #include "model/CirObj.h"
 #include "model/CircuitFileError.h"
-#include "model/OutputFile.h"
 #include "model/RasterCanvas.h"
 
 namespace ww::cli {
@@ -39,13 +40,6 @@ Format FormatOf(const Arguments& a) {
         return Format::Csv;
     }
     throw UsageError("--format takes text or csv, not '" + *f + "'");
-}
-
-// As opening a circuit sheet does: load, then bring every value up to date.
-void Load(LCircuit& c, const std::string& path) {
-    c.LoadFromFile(path);
-    c.PropagateFromSwitches();
-    c.PropagateFromClocks();
 }
 
 std::string ValueText(std::uint8_t v) {
@@ -150,6 +144,7 @@ struct Column {
 void Info(const Arguments& a, std::ostream& out) {
     LCircuit c;
     Load(c, a.Positionals[0]);
+    const auto positions = PositionNames(c);
     for (const LGate* g : c.Gates()) {
         out << "element " << g->ID << ' ' << g->ClassName() << ' ' << g->X << ' ' << g->Y;
         PrintPins(out, "in", g->Inputs());
@@ -167,6 +162,9 @@ void Info(const Arguments& a, std::ostream& out) {
                 }
             }
         }
+        if (const auto it = positions.find(g); it != positions.end()) {
+            out << " name=" << it->second;
+        }
         out << '\n';
     }
     for (const LConnection* j : c.Connections()) {
@@ -179,7 +177,7 @@ void Info(const Arguments& a, std::ostream& out) {
     }
 }
 
-void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
+int Run(const Arguments& a, std::ostream& out, std::ostream& err) {
     const std::string* ticksText = a.Last("--ticks");
     const std::uint64_t ticks = ticksText == nullptr ? 0 : ParseCount(*ticksText, "--ticks");
     std::vector<std::pair<std::int32_t, std::uint8_t>> sets;
@@ -196,7 +194,8 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
     const std::string* vcdPath = a.Last("--vcd");
 
     LCircuit c;
-    Load(c, a.Positionals[0]);
+    WaveLimitWarning limit(err);
+    limit.Check(Load(c, a.Positionals[0]), "the load");
 
     std::vector<std::pair<LSwitchGate*, std::uint8_t>> switches;
     for (const auto& [id, value] : sets) {
@@ -234,12 +233,15 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
     }
     std::vector<std::size_t> widths = WidthsOf(names);
     widths[0] = std::max(widths[0], std::to_string(ticks).size());
-    RowPrinter rows(out, format, widths);
+    // A dump on standard output takes the place of the rows.
+    std::ostream noRows(nullptr);
+    RowPrinter rows(vcdPath != nullptr && *vcdPath == kStandardStream ? noRows : out, format,
+                    widths);
 
-    std::unique_ptr<ww::OutputFile> vcdFile;
+    std::unique_ptr<CommandOutput> vcdFile;
     std::unique_ptr<VcdWriter> vcd;
     if (vcdPath != nullptr) {
-        vcdFile = std::make_unique<ww::OutputFile>(*vcdPath);
+        vcdFile = std::make_unique<CommandOutput>(*vcdPath, out);
         vcd = std::make_unique<VcdWriter>(vcdFile->Stream(),
                                           std::string("wirewright-cli ") + Version(),
                                           std::span(names).subspan(1));
@@ -250,6 +252,7 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
         if (s->State != value) {
             s->Flip();
             c.PropagateFromSwitches();
+            limit.Check(c, "setting switch", static_cast<std::uint64_t>(s->ID));
         }
     }
 
@@ -279,6 +282,7 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
         c.AdvanceClocks();
         c.PropagateFromClocks();
         busy += std::chrono::steady_clock::now() - start;
+        limit.Check(c, "tick", t);
         // A pass cut at the limit counts the wave it did not run.
         waves += static_cast<std::uint64_t>(std::min(c.WaveCount, LCircuit::kWaveLimit));
         takeRow(t);
@@ -308,12 +312,14 @@ void Run(const Arguments& a, std::ostream& out, std::ostream& err) {
                       ticks, waves, evaluations, seconds, std::round(rate));
         err << line;
     }
+    return limit.Status(a.Has("--strict"));
 }
 
-void Table(const Arguments& a, std::ostream& out) {
+int Table(const Arguments& a, std::ostream& out, std::ostream& err) {
     const Format format = FormatOf(a);
     LCircuit c;
-    Load(c, a.Positionals[0]);
+    WaveLimitWarning limit(err);
+    limit.Check(Load(c, a.Positionals[0]), "the load");
 
     std::vector<LSwitchGate*> switches;
     for (LGate* g : c.Switches()) {
@@ -347,6 +353,7 @@ void Table(const Arguments& a, std::ostream& out) {
             }
         }
         c.PropagateFromSwitches();
+        limit.Check(c, "row", m + 1);
         for (std::size_t i = 0; i < switches.size(); ++i) {
             cells[i] = ValueText(switches[i]->State);
         }
@@ -355,24 +362,30 @@ void Table(const Arguments& a, std::ostream& out) {
         }
         rows.Print(cells);
     }
+    return limit.Status(a.Has("--strict"));
 }
 
-void RenderPng(const Arguments& a) {
+void RenderPng(const Arguments& a, std::ostream& out) {
     LCircuit c;
     Load(c, a.Positionals[0]);
     const SheetBox box = PictureBox(c, a.Has("--full"));
     const std::unique_ptr<RasterImage> image = Render(c, box, a.Has("--values"));
     const std::vector<std::uint8_t> png =
         EncodePng(image->Width(), image->Height(), image->Pixels().data(), image->Width());
-    ww::OutputFile file(a.Positionals[1]);
-    file.Stream().write(reinterpret_cast<const char*>(png.data()),
-                        static_cast<std::streamsize>(png.size()));
+    CommandOutput file(a.Positionals[1], out);
+    file.Write(png);
     file.Commit();
 }
 
-void Resave(const Arguments& a) {
+void Resave(const Arguments& a, std::ostream& out) {
     LCircuit c;
     Load(c, a.Positionals[0]);
-    c.SaveToFile(a.Positionals[1]);
+    if (a.Positionals[1] == kStandardStream) {
+        CommandOutput o(a.Positionals[1], out);
+        o.Write(c.SaveToBytes());
+        o.Commit();
+    } else {
+        c.SaveToFile(a.Positionals[1]);
+    }
 }
 }  // namespace ww::cli

@@ -6,11 +6,12 @@
 #include "Arguments.h"
 
 // The commands behind wirewright-cli. Each takes its parsed arguments with the positionals
-// already counted, writes its result to out and raises UsageError or CircuitFileError.
+// already counted, writes its result to out and raises UsageError or CircuitFileError. Run and
+// Table return the exit status.
 namespace ww::cli {
 void Info(const Arguments& a, std::ostream& out);
-void Run(const Arguments& a, std::ostream& out, std::ostream& err);
-void Table(const Arguments& a, std::ostream& out);
-void RenderPng(const Arguments& a);
-void Resave(const Arguments& a);
+int Run(const Arguments& a, std::ostream& out, std::ostream& err);
+int Table(const Arguments& a, std::ostream& out, std::ostream& err);
+void RenderPng(const Arguments& a, std::ostream& out);
+void Resave(const Arguments& a, std::ostream& out);
 }  // namespace ww::cli

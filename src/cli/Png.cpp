@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Png.h"
 
-#include <algorithm>
+#include <zlib.h>
+
 #include <array>
+#include <new>
 #include <string_view>
 
 namespace ww::cli {
@@ -18,9 +20,6 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
     }
     return t;
 }();
-
-// The largest block a stored deflate block can hold.
-constexpr std::size_t kStoredBlock = 65535;
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 24));
@@ -39,29 +38,16 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
     PutBigEndian(out, Crc32(std::span(out).subspan(typeAt)));
 }
 
-// A zlib stream of stored blocks: no compression, so no tables to get wrong.
-std::vector<std::uint8_t> StoredZlib(std::span<const std::uint8_t> raw) {
-    std::vector<std::uint8_t> z;
-    z.reserve(raw.size() + raw.size() / kStoredBlock * 5 + 16);
-    // CMF 0x78 (deflate, 32K window), FLG 0x01 makes the pair a multiple of 31.
-    z.push_back(0x78);
-    z.push_back(0x01);
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min(kStoredBlock, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        const auto len = static_cast<std::uint16_t>(n);
-        const auto nlen = static_cast<std::uint16_t>(~len);
-        z.push_back(static_cast<std::uint8_t>(len));
-        z.push_back(static_cast<std::uint8_t>(len >> 8));
-        z.push_back(static_cast<std::uint8_t>(nlen));
-        z.push_back(static_cast<std::uint8_t>(nlen >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    PutBigEndian(z, Adler32(raw));
+// The image data as a zlib stream at the best compression: a circuit picture is mostly white
+// rows, which shrink to almost nothing.
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    z.resize(size);
     return z;
 }
 }  // namespace
@@ -72,25 +58,6 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
         crc = kCrcTable[(crc ^ b) & 0xFFu] ^ (crc >> 8);
     }
     return ~crc;
-}
-
-std::uint32_t Adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) {
-    constexpr std::uint32_t kMod = 65521;
-    // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
-    constexpr std::size_t kRun = 5552;
-    std::uint32_t a = adler & 0xFFFFu;
-    std::uint32_t b = adler >> 16;
-    while (!bytes.empty()) {
-        const std::size_t n = std::min(kRun, bytes.size());
-        for (std::uint8_t x : bytes.first(n)) {
-            a += x;
-            b += a;
-        }
-        a %= kMod;
-        b %= kMod;
-        bytes = bytes.subspan(n);
-    }
-    return (b << 16) | a;
 }
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* pixels,
@@ -117,7 +84,7 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* 
     // Bit depth 8, colour type 2 (RGB), deflate, adaptive filtering, no interlace.
     header.insert(header.end(), {8, 2, 0, 0, 0});
     PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", StoredZlib(raw));
+    PutChunk(png, "IDAT", Deflate(raw));
     PutChunk(png, "IEND", {});
     return png;
 }

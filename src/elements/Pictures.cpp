@@ -349,9 +349,9 @@ void RS(Picture& p) {
 
 void ClockedRS(Picture& p) {
     Chip c = FlipFlop(p);
-    c.Left(10, "S");
+    c.Left(10, "S", kBubble);
     c.Left(19, "CLK", kClock);
-    c.Left(29, "R");
+    c.Left(29, "R", kBubble);
 }
 
 void D(Picture& p) {

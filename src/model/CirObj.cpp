@@ -2,9 +2,6 @@
 #include "CirObj.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,8 +34,11 @@ LCircuit::~LCircuit() {
 }
 
 std::int32_t LCircuit::NextID() {
-    // Wraps instead of overflowing when a file handed out the largest identifier.
-    LastID = static_cast<std::int32_t>(static_cast<std::uint32_t>(LastID) + 1u);
+    // Wraps instead of overflowing when a file handed out the largest identifier, and steps
+    // over the identifiers a file brought, which may lie anywhere.
+    do {
+        LastID = static_cast<std::int32_t>(static_cast<std::uint32_t>(LastID) + 1u);
+    } while (std::binary_search(loadedIds_.begin(), loadedIds_.end(), LastID));
     return LastID;
 }
 
@@ -352,8 +352,6 @@ std::vector<std::uint8_t> LCircuit::SaveToBytes() const {
     return w.Bytes();
 }
 
-namespace fs = std::filesystem;
-
 void LCircuit::SaveToFile(const std::string& name) const {
     const std::vector<std::uint8_t> bytes = SaveToBytes();
     ww::OutputFile file(name);
@@ -363,20 +361,7 @@ void LCircuit::SaveToFile(const std::string& name) const {
 }
 
 void LCircuit::LoadFromFile(const std::string& name) {
-    std::error_code ec;
-    std::ifstream in;
-    if (!name.empty() && !fs::is_directory(fs::path(name), ec)) {
-        in.open(name, std::ios::binary);
-    }
-    if (!in.is_open()) {
-        throw CircuitFileError(fe::WithName(fe::kCannotOpen, name));
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw CircuitFileError(fe::kRead);
-    }
-    LoadFromBytes(std::move(bytes));
+    LoadFromBytes(ReadCircuitFile(name));
 }
 
 namespace {
@@ -394,6 +379,31 @@ void LCircuit::LoadFromBytes(std::vector<std::uint8_t> bytes) {
     WW_ASSERT(gates_.empty() && connections_.empty() && wires_.empty());
     CirReader r(std::move(bytes));
     std::unordered_set<std::int32_t> ids;
+    // The items read before an error stay, and their identifiers must stay taken as well.
+    try {
+        ReadRecords(r, ids);
+    } catch (...) {
+        KeepLoadedIds(ids);
+        throw;
+    }
+    KeepLoadedIds(ids);
+}
+
+void LCircuit::KeepLoadedIds(const std::unordered_set<std::int32_t>& ids) {
+    // With the counter at the largest of only positive identifiers, more than 2^31 new ones
+    // come before it could meet a loaded one again. Zero or negative ones (a file made after
+    // the counter wrapped, or by hand) may lie just ahead of it and must be stepped over.
+    if (!ids.empty() &&
+        std::none_of(ids.begin(), ids.end(), [](std::int32_t id) { return id <= 0; })) {
+        LastID = std::max(LastID, *std::max_element(ids.begin(), ids.end()));
+        return;
+    }
+    loadedIds_.insert(loadedIds_.end(), ids.begin(), ids.end());
+    std::sort(loadedIds_.begin(), loadedIds_.end());
+    loadedIds_.erase(std::unique(loadedIds_.begin(), loadedIds_.end()), loadedIds_.end());
+}
+
+void LCircuit::ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids) {
     std::unordered_map<std::int32_t, LConnection*> connectionById;
     // Takes a read item's identifier; a repeated one is a damaged file.
     auto claim = [&](std::int32_t id) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "IntrusiveList.h"
 #include "ItemArena.h"
 #include "Wire.h"
+
+class CirReader;
 
 // One circuit: owns every element, connection and wire, hands out identifiers, propagates
 // values and reads and writes circuit files. List order is creation order and decides
@@ -119,10 +122,11 @@ class LCircuit {
     void PropagateFromSwitches();
     void ResetConnectionValues();
 
-    // Replaces the file only once it is complete: if anything fails the old file stays as it
-    // was. A device or pipe is written in place.
+    // Replaces the file only once it is complete, keeping its permissions, links and other
+    // names (ww::OutputFile): if anything fails the old file stays as it was.
     void SaveToFile(const std::string& name) const;
-    // Into an empty circuit. On an error the items read completely before it stay.
+    // Into an empty circuit. On an error the items read completely before it stay. Identifiers
+    // handed out afterwards never repeat one the file held.
     void LoadFromFile(const std::string& name);
     std::vector<std::uint8_t> SaveToBytes() const;
     void LoadFromBytes(std::vector<std::uint8_t> bytes);
@@ -132,6 +136,8 @@ class LCircuit {
 
   private:
     RoleList* RoleOf(const LGate* gate);
+    void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
+    void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);
     void Propagate();
     void FollowFrom(LConnection* c);
     void Schedule(LGate* gate) {
@@ -160,6 +166,8 @@ class LCircuit {
     };
     std::vector<Frame> stack_;
     std::uint32_t waveStamp_ = 0;
+    // The identifiers a file brought that lie ahead of the counter, sorted: NextID steps over them.
+    std::vector<std::int32_t> loadedIds_;
 
     friend class LGate;  // takes its pin block from the arena
 };

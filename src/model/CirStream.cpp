@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CirStream.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "CircuitFileError.h"
 
 namespace fe = ww::fileerr;
@@ -133,4 +141,88 @@ std::string CirReader::ReadString() {
     std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
     pos_ += n;
     return s;
+}
+
+namespace {
+// Closes the descriptor on every path out of the reader.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Up to n bytes into `to`, fewer only at the end of the file.
+std::size_t ReadUpTo(int fd, std::uint8_t* to, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, to + got, n - got);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r < 0) {
+            throw CircuitFileError(fe::kRead);
+        }
+        if (r == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+}  // namespace
+
+std::vector<std::uint8_t> ReadCircuitFile(const std::string& name) {
+    const auto cannot = [&] { return CircuitFileError(fe::WithName(fe::kCannotOpen, name)); };
+    if (name.empty()) {
+        throw cannot();
+    }
+    // Without O_NONBLOCK opening a pipe would wait for a writer.
+    const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &st) != 0 ||
+        !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+        throw cannot();
+    }
+    if (!S_ISREG(st.st_mode) && ::fcntl(file.Get(), F_SETFL, 0) != 0) {
+        throw cannot();  // a device reads as it would for any program, waiting if it must
+    }
+    std::vector<std::uint8_t> bytes(4);
+    bytes.resize(ReadUpTo(file.Get(), bytes.data(), 4));
+    if (bytes != std::vector<std::uint8_t>{'T', 'P', 'F', '0'}) {
+        throw CircuitFileError(fe::kFormat);
+    }
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+        throw CircuitFileError(fe::kTooLarge);
+    }
+    try {
+        // One byte past the limit tells a file at the limit from a longer one.
+        std::size_t chunk = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+        for (;;) {
+            chunk =
+                std::min(std::max<std::size_t>(chunk, 64 * 1024), kMaxFileBytes + 1 - bytes.size());
+            const std::size_t at = bytes.size();
+            bytes.resize(at + chunk);
+            const std::size_t got = ReadUpTo(file.Get(), bytes.data() + at, chunk);
+            bytes.resize(at + got);
+            if (bytes.size() > kMaxFileBytes) {
+                throw CircuitFileError(fe::kTooLarge);
+            }
+            if (got < chunk) {
+                return bytes;
+            }
+            chunk = bytes.size();  // double as a device goes on
+        }
+    } catch (const std::bad_alloc&) {
+        throw CircuitFileError(fe::kTooLarge);
+    }
 }

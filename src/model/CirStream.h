@@ -35,6 +35,12 @@ class CirWriter {
     std::vector<std::uint8_t> bytes_;
 };
 
+// The bytes of a circuit file, for CirReader: the signature is checked before anything more is
+// read, only regular files and readable devices are read (a pipe, a socket or a folder is
+// refused without waiting on it), and at most kMaxFileBytes are taken.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+std::vector<std::uint8_t> ReadCircuitFile(const std::string& name);
+
 // Reads values from a file's bytes. Running out of bytes raises "Stream read error", a wrong tag
 // "Invalid property value"; lengths are checked against the bytes left before anything is made.
 class CirReader {

@@ -17,14 +17,12 @@ inline constexpr const char* kCannotOpen = "Cannot open file %s";
 inline constexpr const char* kFormat = "Invalid stream format";
 inline constexpr const char* kRead = "Stream read error";
 inline constexpr const char* kProperty = "Invalid property value";
+inline constexpr const char* kTooLarge = "File too large";
 
 // The text with its "%s" replaced by the file name.
 inline std::string WithName(const char* text, const std::string& name) {
-    std::string s(text);
+    const std::string s(text);
     const auto at = s.find("%s");
-    if (at != std::string::npos) {
-        s.replace(at, 2, name);
-    }
-    return s;
+    return at == std::string::npos ? s : s.substr(0, at) + name + s.substr(at + 2);
 }
 }  // namespace ww::fileerr

@@ -258,6 +258,43 @@ void PaletteTest::kindOutlivesTheLastSheet() {
     QCOMPARE(app.Window->SelectedElementKind(), 36);
 }
 
+// The chosen element must be plain at a glance: a sunken edge (shadow top and left, light
+// bottom and right), a dithered face, and the picture whole, one pixel down and right.
+void PaletteTest::pressedButtonLooksSunken() {
+    App app;
+    app.New();
+    QToolButton* button = Button(app, 2);
+    const QImage up = button->grab().toImage();
+    Click(app, 2);
+    QVERIFY(button->isChecked());
+    const QImage down = button->grab().toImage();
+    QCOMPARE(down.size(), up.size());
+    const int w = down.width();
+    const int h = down.height();
+
+    const auto gray = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); };
+    for (const QPoint& p :
+         {QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w / 2, 1), QPoint(1, h / 2)}) {
+        QVERIFY2(gray(down, p.x(), p.y()) <= 0x80,
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY(gray(up, p.x(), p.y()) > 0x80);
+    }
+    QCOMPARE(gray(down, w / 2, h - 1), 0xFF);
+    QCOMPARE(gray(down, w - 1, h / 2), 0xFF);
+
+    // The face shows grey and white in turn beside the picture.
+    const QImage picture = ww::Palette::ButtonImage(2);
+    const int left = (w - picture.width()) / 2 + 1;
+    const int top = (h - picture.height()) / 2 + 1;
+    QVERIFY(left > 2);
+    QCOMPARE(down.pixel(2, top) == down.pixel(3, top), false);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            QCOMPARE(down.pixel(left + x, top + y), picture.pixel(x, y));
+        }
+    }
+}
+
 void PaletteTest::speedBarActsOnActiveSheetOnly_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("interval");

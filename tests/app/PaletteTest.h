@@ -18,6 +18,7 @@ class PaletteTest : public QObject {
     void groupRule();
     void pressingAButtonGivesUpWaitingElement();
     void kindOutlivesTheLastSheet();
+    void pressedButtonLooksSunken();
 
     void speedBarActsOnActiveSheetOnly_data();
     void speedBarActsOnActiveSheetOnly();

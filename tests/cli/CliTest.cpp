@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Support.h"
 #include "cli/Cli.h"
@@ -106,10 +111,12 @@ TEST(Usage, HelpAndVersion) {
     EXPECT_EQ(Usage(),
               "wirewright-cli info FILE\n"
               "wirewright-cli run FILE [--ticks N] [--set ID=V]... [--watch ID]... [--format "
-              "text|csv] [--quiet] [--stats] [--vcd OUT.vcd]\n"
-              "wirewright-cli table FILE [--format text|csv]\n"
+              "text|csv] [--quiet] [--stats] [--vcd OUT.vcd] [--strict]\n"
+              "wirewright-cli table FILE [--format text|csv] [--strict]\n"
               "wirewright-cli render FILE OUT.png [--values] [--full]\n"
               "wirewright-cli resave IN OUT\n"
+              "wirewright-cli test VECTORS FILE... [--format text|junit|json] [--output FILE] "
+              "[--jobs N]\n"
               "wirewright-cli --help | --version\n");
 
     // --help wins wherever it stands, even beside arguments that are wrong.
@@ -118,7 +125,8 @@ TEST(Usage, HelpAndVersion) {
                                                {"run", kMissing, "--bogus", "--help"},
                                                {"table", "--help"},
                                                {"render", "--help"},
-                                               {"resave", "x", "--help", "y"}}) {
+                                               {"resave", "x", "--help", "y"},
+                                               {"test", "--help"}}) {
         SCOPED_TRACE(args[0]);
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.Status, 0);
@@ -185,7 +193,12 @@ TEST_F(Cli, FailingCommandsLeaveAnExistingOutAsItWas) {
 TEST_F(Cli, AFailedWriteToStandardOutputIsNoSuccess) {
     const std::string vcd = Path("run.vcd");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"info", kSetWatch}, {"table", kSetWatch}, {"run", kSetWatch, "--vcd", vcd}}) {
+             {"info", kSetWatch},
+             {"table", kSetWatch},
+             {"run", kSetWatch, "--vcd", vcd},
+             {"test", (fs::path(WW_EXAMPLES_DIR) / "fulladder.vec").string(), kSetWatch},
+             {"render", kSetWatch, "-"},
+             {"resave", kSetWatch, "-"}}) {
         SCOPED_TRACE(args[0]);
         std::ostream broken(nullptr);
         std::ostringstream err;
@@ -193,6 +206,45 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsNoSuccess) {
         EXPECT_EQ(err.str(), "wirewright-cli: Stream write error\n");
         EXPECT_EQ(FilesIn(), 0u);
     }
+}
+
+TEST_F(Cli, ADashIsStandardInputOrOutput) {
+    const Bytes circuit = ReadBytes(kSetWatch);
+    const std::string text(circuit.begin(), circuit.end());
+    for (const char* command : {"info", "table", "run"}) {
+        SCOPED_TRACE(command);
+        const StdinFrom in(text);
+        const CliResult r = RunCli({command, "-"});
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Out, RunCli({command, kSetWatch}).Out);
+    }
+
+    const CliResult resaved = RunCli({"resave", kSetWatch, "-"});
+    EXPECT_EQ(resaved.Status, 0);
+    EXPECT_EQ(resaved.Out, text);
+    {
+        const StdinFrom in(text);
+        EXPECT_EQ(RunCli({"resave", "-", "-"}).Out, text);
+    }
+
+    ASSERT_EQ(RunCli({"render", kSetWatch, Path("c.png")}).Status, 0);
+    const CliResult png = RunCli({"render", kSetWatch, "-"});
+    EXPECT_EQ(png.Status, 0);
+    const Bytes file = ReadBytes(Path("c.png"));
+    EXPECT_EQ(png.Out, std::string(file.begin(), file.end()));
+
+    // The dump takes the place of the rows.
+    ASSERT_EQ(RunCli({"run", kSetWatch, "--ticks", "3", "--vcd", Path("run.vcd")}).Status, 0);
+    const CliResult vcd = RunCli({"run", kSetWatch, "--ticks", "3", "--vcd", "-"});
+    EXPECT_EQ(vcd.Status, 0);
+    EXPECT_EQ(vcd.Out, ReadText(Path("run.vcd")));
+
+    // A damaged circuit on standard input gets the loader's message.
+    const Bytes damaged = ReadBytes(kDamaged);
+    const StdinFrom in(std::string(damaged.begin(), damaged.end()));
+    const CliResult bad = RunCli({"info", "-"});
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_EQ(bad.Err, "wirewright-cli: Invalid stream format\n");
 }
 
 TEST_F(Cli, StatsCountTheTicksOnly) {
@@ -217,9 +269,115 @@ TEST_F(Cli, StatsCountAPassCutAtTheWaveLimitAs2500Waves) {
         c.NewWire(a->Output(0), n->Input(0));
         c.NewWire(n->Output(0), a->Input(1));
     });
+    const std::string warning =
+        "wirewright-cli: warning: tick 1 did not settle within 2500 waves\n";
     const CliResult r = RunCli({"run", f, "--ticks", "1", "--quiet", "--stats"});
     EXPECT_EQ(r.Status, 0);
-    EXPECT_EQ(r.Err.substr(0, r.Err.find(" seconds")), "ticks=1 waves=2500 evaluations=2500");
+    EXPECT_EQ(r.Err.substr(0, r.Err.find(" seconds")),
+              warning + "ticks=1 waves=2500 evaluations=2500");
+
+    // Ticks 1 and 3 are cut, tick 2 (clock low) settles: one warning all the same, and --strict
+    // changes the status alone.
+    const CliResult three = RunCli({"run", f, "--ticks", "3"});
+    EXPECT_EQ(three.Status, 0);
+    EXPECT_EQ(three.Err, warning);
+    const CliResult strict = RunCli({"run", f, "--ticks", "3", "--strict"});
+    EXPECT_EQ(strict.Status, 3);
+    EXPECT_EQ(strict.Err, warning);
+    EXPECT_EQ(strict.Out, three.Out);
+    const CliResult settled = RunCli({"run", f, "--strict"});
+    EXPECT_EQ(settled.Status, 0);
+    EXPECT_EQ(settled.Err, "");
+}
+
+TEST_F(Cli, TableAndTheLoadWarnWhenAPassDoesNotSettle) {
+    // Switch 1 and the AND's loop through the NOT: the circuit rings while the switch is 1.
+    auto ring = [](bool on) {
+        return [on](LCircuit& c) {
+            LSwitchGate* s = c.NewSwitch();
+            if (on) {
+                s->Flip();
+            }
+            LAndGate* a = c.NewAndGate(2);
+            LNotGate* n = c.NewNotGate();
+            LOutputGate* l = c.NewOutputGate();
+            c.NewWire(s->Output(0), a->Input(0));
+            c.NewWire(a->Output(0), n->Input(0));
+            c.NewWire(n->Output(0), a->Input(1));
+            c.NewWire(a->Output(0), l->Input(0));
+        };
+    };
+    const std::string off = Save("off.cir", ring(false));
+    const std::string on = Save("on.cir", ring(true));
+    const CliResult table = RunCli({"table", off, "--strict"});
+    EXPECT_EQ(table.Status, 3);
+    EXPECT_EQ(table.Err, "wirewright-cli: warning: row 2 did not settle within 2500 waves\n");
+    EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "S1 L10");
+    const CliResult load = RunCli({"run", on});
+    EXPECT_EQ(load.Status, 0);
+    EXPECT_EQ(load.Err, "wirewright-cli: warning: the load did not settle within 2500 waves\n");
+    const CliResult set = RunCli({"run", off, "--set", "1=1", "--strict"});
+    EXPECT_EQ(set.Status, 3);
+    EXPECT_EQ(set.Err,
+              "wirewright-cli: warning: setting switch 1 did not settle within 2500 waves\n");
+}
+
+TEST_F(Cli, StatsCountNoWaveWithoutAClock) {
+    const std::string f = Save("lamp.cir", [](LCircuit& c) {
+        LSwitchGate* s = c.NewSwitch();
+        c.NewWire(s->Output(0), c.NewOutputGate()->Input(0));
+    });
+    const CliResult r = RunCli({"run", f, "--ticks", "4", "--quiet", "--stats"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find(" seconds")), "ticks=4 waves=0 evaluations=0");
+}
+
+// The program's own handlers, in a child process as the program has them: a run ended by a
+// signal takes its temporary output with it and ends by that signal (status 128 + signal).
+TEST_F(Cli, ASignalLeavesNoTemporaryBehind) {
+    const std::string f = Save("clock.cir", ClockToLamp);
+    const std::string vcd = Path("run.vcd");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ww::cli::InstallSignalHandlers();
+            std::ostringstream out;
+            std::ostringstream err;
+            const std::vector<std::string> args{"run",     f,       "--ticks", "1000000000000",
+                                                "--quiet", "--vcd", vcd};
+            ::_exit(ww::cli::Main(args, out, err));
+        }
+        // The temporary beside the circuit shows that the run is writing.
+        for (int i = 0; i < 20000 && FilesIn() < 2; ++i) {
+            ::usleep(500);
+        }
+        EXPECT_EQ(FilesIn(), 2u);
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(FilesIn(), 1u);  // the circuit alone
+    }
+}
+
+TEST_F(Cli, PassingTheFileSizeLimitIsAWriteError) {
+    const std::string f = Save("clock.cir", ClockToLamp);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ww::cli::InstallSignalHandlers();
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 40;
+        const bool limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+        const CliResult r = RunCli({"resave", f, Path("out.cir")});
+        ::_exit(limited && r.Status == 1 && r.Err == "wirewright-cli: Stream write error\n" ? 0
+                                                                                            : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(FilesIn(), 1u);
 }
 
 TEST_F(Cli, SetsApplyInOrderAsFlipSwitchDoes) {

@@ -77,17 +77,24 @@ TEST_P(Golden, OutputMatches) {
     const fs::path folder = kData / GetParam();
     const std::string out = Path("out");
     std::istringstream cmd(ReadText(folder / "cmd"));
+    // Paths in the command and in the expected outputs.
+    auto paths = [&](const std::string& text) {
+        return Substitute(Substitute(Substitute(text, "{dir}", folder.string()), "{out}", out),
+                          "{examples}", WW_EXAMPLES_DIR);
+    };
     std::vector<std::string> args;
     for (std::string word; cmd >> word;) {
-        args.push_back(Substitute(Substitute(word, "{dir}", folder.string()), "{out}", out));
+        args.push_back(paths(word));
     }
     const CliResult r = RunCli(args);
-    EXPECT_EQ(r.Status, 0);
+    // A folder may expect another status than 0 in its file "status".
+    const int status = fs::exists(folder / "status") ? std::stoi(ReadText(folder / "status")) : 0;
+    EXPECT_EQ(r.Status, status);
     EXPECT_EQ(r.Err, "");
-    EXPECT_EQ(r.Out, ReadText(folder / "expected.txt"));
+    EXPECT_EQ(r.Out, paths(ReadText(folder / "expected.txt")));
     if (fs::exists(folder / "expected-out")) {
         EXPECT_EQ(ReadText(out),
-                  Substitute(ReadText(folder / "expected-out"), "{version}", WW_VERSION));
+                  paths(Substitute(ReadText(folder / "expected-out"), "{version}", WW_VERSION)));
     }
 }
 

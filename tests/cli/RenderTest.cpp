@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,28 +53,14 @@ class Render : public CliTempDir {
 };
 }  // namespace
 
-TEST(Png, ChecksumsMatchTheirReferenceValues) {
+TEST(Png, CrcMatchesItsReferenceValues) {
     EXPECT_EQ(ww::cli::Crc32(Text("123456789")), 0xCBF43926u);
     EXPECT_EQ(ww::cli::Crc32(Text("")), 0u);
-    EXPECT_EQ(ww::cli::Adler32(Text("Wikipedia")), 0x11E60398u);
-    EXPECT_EQ(ww::cli::Adler32(Text("")), 1u);
-    // Long runs of 0xFF are where deferred modulo reduction overflows if done wrong.
-    const std::vector<std::uint8_t> ff(100000, 0xFF);
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::uint8_t x : ff) {
-        a = (a + x) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(ww::cli::Adler32(ff), (b << 16) | a);
-    EXPECT_EQ(ww::cli::Adler32(std::span(ff).subspan(40000),
-                               ww::cli::Adler32(std::span(ff).first(40000))),
-              (b << 16) | a);
 }
 
 TEST(Png, PixelsSurviveTheRoundTrip) {
-    // 3 x 2 inside a buffer of stride 4: the fourth column must not leak in; 300 x 100 needs
-    // several stored blocks.
+    // 3 x 2 inside a buffer of stride 4: the fourth column must not leak in; 300 x 100 of noise
+    // does not compress.
     const struct { int width, height, stride; } cases[] = {{3, 2, 4}, {300, 100, 300}, {1, 1, 1}};
     for (const auto& c : cases) {
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.stride * c.height));
@@ -157,6 +144,18 @@ TEST_F(Render, FullGivesTheWholeSheet) {
     EXPECT_EQ(png.At(150, 107), kRed);
     EXPECT_EQ(png.At(0, 0), kWhite);
     EXPECT_EQ(png.At(2499, 2499), kWhite);
+}
+
+TEST_F(Render, PicturesAreCompressed) {
+    // 18.75 MB of pixels; mostly white, they shrink to a few tens of kilobytes.
+    LCircuit c;
+    c.SaveToFile(Path("empty.cir"));
+    ASSERT_EQ(RunCli({"render", Path("empty.cir"), Path("full.png"), "--full"}).Status, 0);
+    const Bytes png = ReadBytes(Path("full.png"));
+    EXPECT_LT(png.size(), 100'000u);
+    const DecodedPng decoded = DecodePng(png);
+    ASSERT_EQ(decoded.Width, 2500);
+    EXPECT_EQ(std::count(decoded.Pixels.begin(), decoded.Pixels.end(), kWhite), 2500 * 2500);
 }
 
 TEST_F(Render, CropStopsAtTheSheetsEdges) {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Support.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <span>
 #include <sstream>
@@ -19,31 +22,15 @@ std::uint32_t BigEndian(const Bytes& b, std::size_t at) {
            (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
 }
 
-// The data of stored deflate blocks; false on anything else.
-bool Inflate(const Bytes& z, Bytes& raw) {
-    if (z.size() < 6 || (z[0] * 256 + z[1]) % 31 != 0 || (z[0] & 0x0F) != 8) {
+// The zlib stream inflated to exactly expected bytes, its Adler-32 checked; false otherwise.
+bool Inflate(const Bytes& z, std::size_t expected, Bytes& raw) {
+    raw.resize(expected + 1);
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &size, z.data(), static_cast<uLong>(z.size())) != Z_OK) {
         return false;
     }
-    std::size_t at = 2;
-    for (;;) {
-        if (at + 5 > z.size() || (z[at] & 0x06) != 0) {
-            return false;
-        }
-        const bool last = (z[at] & 1) != 0;
-        const unsigned len = z[at + 1] | (z[at + 2] << 8);
-        const unsigned nlen = z[at + 3] | (z[at + 4] << 8);
-        at += 5;
-        if ((len ^ nlen) != 0xFFFF || at + len > z.size()) {
-            return false;
-        }
-        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at),
-                   z.begin() + static_cast<std::ptrdiff_t>(at + len));
-        at += len;
-        if (last) {
-            break;
-        }
-    }
-    return at + 4 == z.size() && BigEndian(z, at) == cli::Adler32(raw);
+    raw.resize(size);
+    return size == expected;
 }
 }  // namespace
 
@@ -108,14 +95,11 @@ DecodedPng DecodePng(const Bytes& png) {
     DecodedPng out;
     out.Width = static_cast<int>(BigEndian(header, 0));
     out.Height = static_cast<int>(BigEndian(header, 4));
-    Bytes raw;
-    if (!Inflate(z, raw)) {
-        ADD_FAILURE() << "image data is not a stored zlib stream";
-        return {};
-    }
     const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(out.Width);
-    if (raw.size() != rowBytes * static_cast<std::size_t>(out.Height)) {
-        ADD_FAILURE() << "image data of " << raw.size() << " bytes";
+    Bytes raw;
+    if (!Inflate(z, rowBytes * static_cast<std::size_t>(out.Height), raw)) {
+        ADD_FAILURE() << "image data is no zlib stream of " << out.Width << " x " << out.Height
+                      << " pixels";
         return {};
     }
     for (std::size_t r = 0; r < raw.size(); r += rowBytes) {
@@ -126,6 +110,13 @@ DecodedPng DecodePng(const Bytes& png) {
         }
     }
     return out;
+}
+
+StdinFrom::StdinFrom(const std::string& text) : in_(text), old_(std::cin.rdbuf(in_.rdbuf())) {}
+
+StdinFrom::~StdinFrom() {
+    std::cin.rdbuf(old_);
+    std::cin.clear();
 }
 
 void CliTempDir::SetUp() {

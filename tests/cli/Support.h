@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ Bytes ReadBytes(const std::filesystem::path& p);
 std::string ReadText(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, const Bytes& bytes);
 
-// A PNG read back through its chunk structure: IHDR, IDAT with stored deflate blocks, IEND,
-// checking every CRC and the Adler-32. Pixels as 0xRRGGBB, row by row.
+// A PNG read back through its chunk structure: IHDR, IDAT with a zlib stream, IEND, checking
+// every CRC and the Adler-32. Pixels as 0xRRGGBB, row by row.
 struct DecodedPng {
     int Width = 0;
     int Height = 0;
@@ -37,6 +38,19 @@ struct DecodedPng {
 };
 // Adds a test failure and returns an empty picture when the bytes are no such PNG.
 DecodedPng DecodePng(const Bytes& png);
+
+// Standard input reads from text while it lives.
+class StdinFrom {
+  public:
+    explicit StdinFrom(const std::string& text);
+    ~StdinFrom();
+    StdinFrom(const StdinFrom&) = delete;
+    StdinFrom& operator=(const StdinFrom&) = delete;
+
+  private:
+    std::istringstream in_;
+    std::streambuf* old_;
+};
 
 // A fresh directory per test, removed afterwards.
 class CliTempDir : public ::testing::Test {

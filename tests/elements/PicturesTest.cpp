@@ -188,6 +188,100 @@ TEST(PinStubs, SideColumnsAreLitOnlyWherePinsAre) {
     });
 }
 
+// ---- Marks: circles on active-low pins and negated outputs, clock triangles, overbars ----
+
+struct Mark {
+    enum Kind { Circle, Plain, Clock, Bar } kind;
+    int x;
+    int y;
+    int x1 = 0;  // Bar: its last column
+};
+
+// A circle is a lit ring round a dark centre; Plain is a horizontal stub passing the same spot
+// without one; a clock triangle points right from the body's left edge at x; a bar runs from
+// x to x1 with dark pixels at both ends.
+std::string MarkFault(const Picture& p, const Mark& m) {
+    const auto lit = [&](int x, int y) { return Lit(p, x, y); };
+    switch (m.kind) {
+        case Mark::Circle:
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (lit(m.x + dx, m.y + dy) != (dx != 0 || dy != 0)) {
+                        return "no circle";
+                    }
+                }
+            }
+            return {};
+        case Mark::Plain:
+            return lit(m.x, m.y) && !lit(m.x, m.y - 1) && !lit(m.x, m.y + 1) ? "" : "not plain";
+        case Mark::Clock:
+            for (int i = 0; i <= 3; ++i) {
+                if (!lit(m.x + i, m.y - 3 + i) || !lit(m.x + i, m.y + 3 - i)) {
+                    return "no clock triangle";
+                }
+            }
+            return lit(m.x + 1, m.y) ? "clock triangle filled" : "";
+        case Mark::Bar:
+            for (int x = m.x; x <= m.x1; ++x) {
+                if (!lit(x, m.y)) {
+                    return "bar broken";
+                }
+            }
+            return !lit(m.x - 1, m.y) && !lit(m.x1 + 1, m.y) ? "" : "bar too long";
+    }
+    return "unknown mark";
+}
+
+TEST(PictureSet, EachKindCarriesItsMarks) {
+    constexpr Mark kOutputCircle{Mark::Circle, 15, 7};
+    constexpr Mark kPlainOutput{Mark::Plain, 15, 7};
+    constexpr Mark kQBar{Mark::Bar, 26, 25, 28};
+    const struct {
+        const char* picture;
+        std::vector<Mark> marks;
+    } cases[] = {
+        {"And2", {kPlainOutput}},
+        {"Nand3", {kOutputCircle}},
+        {"Or4", {kPlainOutput}},
+        {"Nor2", {kOutputCircle}},
+        {"Xor3", {kPlainOutput}},
+        {"Xnor4", {kOutputCircle}},
+        {"Not0", {kOutputCircle}},
+        {"RS", {{Mark::Circle, 4, 10}, {Mark::Circle, 4, 29}, kQBar}},
+        {"ClockedRS",
+         {{Mark::Circle, 4, 10},
+          {Mark::Clock, 6, 19},
+          {Mark::Plain, 4, 19},
+          {Mark::Circle, 4, 29},
+          kQBar}},
+        {"D",
+         {{Mark::Plain, 4, 10},
+          {Mark::Clock, 6, 19},
+          {Mark::Plain, 4, 19},
+          {Mark::Circle, 18, 4},
+          {Mark::Circle, 18, 35},
+          kQBar}},
+        {"JK",
+         {{Mark::Plain, 4, 10},
+          {Mark::Clock, 6, 19},
+          {Mark::Circle, 4, 19},
+          {Mark::Plain, 4, 29},
+          {Mark::Circle, 18, 4},
+          {Mark::Circle, 18, 35},
+          kQBar}},
+        {"Counter", {{Mark::Plain, 4, 4}, {Mark::Clock, 6, 20}, {Mark::Clock, 6, 36}}},
+        {"ShiftRegister", {{Mark::Clock, 6, 45}, {Mark::Plain, 4, 45}, {Mark::Circle, 4, 52}}},
+        {"RAM", {{Mark::Circle, 4, 31}, {Mark::Circle, 4, 38}, {Mark::Plain, 4, 45}}},
+        {"PROM", {{Mark::Plain, 4, 24}, {Mark::Circle, 4, 31}}},
+    };
+    for (const auto& k : cases) {
+        const Picture& p = ww::pictures::Get(k.picture);
+        for (const Mark& m : k.marks) {
+            EXPECT_EQ(MarkFault(p, m), "") << k.picture << " at " << m.x << "," << m.y;
+        }
+    }
+}
+
 // ---- Pixel font ----
 
 using ww::font::Size;

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
@@ -20,6 +27,7 @@
 #include "model/CircuitFileError.h"
 
 namespace fs = std::filesystem;
+namespace fe = ww::fileerr;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -323,6 +331,12 @@ TEST(FileFormat, DamagedFilesAreRejectedAtTheFirstBadRecord) {
         {"coordinate beyond any sheet",
          Concat({kHead, Str("LNotGate"), Int(1), Int(1), Int(2147483647), Int(0), Int(2), Int(3)}),
          "Invalid property value", 0},
+        {"element coordinate of exactly 2^30",
+         Concat({kHead, Str("LNotGate"), Int(1), Int(1), Int(1 << 30), Int(0), Int(2), Int(3)}),
+         "Invalid property value", 0},
+        {"junction coordinate of exactly -2^30",
+         Concat({kHead, {0x00, 0x01}, Str("LConnection"), Int(1), Int(0), Int(-(1 << 30))}),
+         "Invalid property value", 0},
     };
     for (const auto& k : cases) {
         LCircuit c;
@@ -372,80 +386,454 @@ TEST_F(TempDir, SaveAndLoadThroughFiles) {
     EXPECT_EQ(FilesIn(), 1u);
 }
 
-TEST_F(TempDir, MissingFileCannotBeOpened) {
-    LCircuit c;
-    const std::string name = (dir_ / "nothing.cir").string();
+// ---- Saving keeps the user's file what it was ----
+
+namespace {
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kThirdUser = 4321;  // neither root nor nobody
+
+std::string SaveError(const LCircuit& c, const std::string& target) {
     try {
-        c.LoadFromFile(name);
-        FAIL();
+        c.SaveToFile(target);
     } catch (const CircuitFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + name);
+        return e.what();
     }
+    return "";
 }
 
-TEST_F(TempDir, FailedSaveLeavesTheOldFileAndNoTemporary) {
-    const fs::path p = dir_ / "keep.cir";
-    { std::ofstream(p, std::ios::binary) << "old contents"; }
+struct stat StatOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+// Root passes every permission check, so when the tests run as root a case about what an
+// ordinary user may do runs in a child process that has become "nobody", owning the folder.
+std::string AsOrdinaryUser(const fs::path& folder, const std::function<std::string()>& act) {
+    if (::geteuid() != 0) {
+        return act();
+    }
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+        if (StatOf(e.path()).st_uid == 0) {  // a case's third user keeps the files it gave them
+            EXPECT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
+        }
+    }
+    EXPECT_EQ(::lchown(folder.c_str(), kNobody, kNobody), 0);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(2);
+        }
+        const std::string result = act();
+        const bool sent = ::write(pipeFds[1], result.data(), result.size()) ==
+                          static_cast<ssize_t>(result.size());
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipeFds[1]);
+    std::string result;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;) {
+        result.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return result;
+}
+
+// Every name under the folder, links not followed.
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+        names.insert(e.path().lexically_relative(folder).string());
+    }
+    return names;
+}
+
+mode_t ModeOf(const fs::path& p) {
+    return StatOf(p).st_mode & 07777;
+}
+
+void MakeFile(const fs::path& p, mode_t mode) {
+    { std::ofstream(p, std::ios::binary) << "old"; }
+    fs::permissions(p, static_cast<fs::perms>(mode));
+}
+
+const Bytes kOld = {'o', 'l', 'd'};
+}  // namespace
+
+TEST_F(TempDir, SavingKeepsTheUsersFileWhatItWas) {
+    const mode_t savedMask = ::umask(022);
     LCircuit c;
     BuildWorkedExample(c);
+    const std::string longName = std::string(246, 'n') + ".cir";
     const struct {
         const char* name;
-        std::string target;
-        bool readOnly;
+        bool asUser;         // about what an ordinary user may do: see AsOrdinaryUser
+        rlim_t sizeLimit;    // a file size limit below the 78 bytes fails writes as a full disk
+        std::string target;  // in the case's folder
+        std::function<void(const fs::path&)> setUp;
+        std::string error;            // "%s" stands for the target
+        std::set<std::string> names;  // afterwards: no temporary left, nothing else made
+        std::function<void(const fs::path&)> check;
     } cases[] = {
-        {"folder does not exist", (dir_ / "no" / "such.cir").string(), false},
-        {"read-only folder", p.string(), true},
-        {"target is a folder", dir_.string(), false},
+        {"a private file stays private",
+         false,
+         0,
+         "keep.cir",
+         [](const fs::path& d) { MakeFile(d / "keep.cir", 0600); },
+         "",
+         {"keep.cir"},
+         [](const fs::path& d) {
+             EXPECT_EQ(ReadAll(d / "keep.cir"), kWorkedExample);
+             EXPECT_EQ(ModeOf(d / "keep.cir"), 0600u);
+         }},
+        {"a new file takes 0666 less the umask",
+         false,
+         0,
+         "new.cir",
+         [](const fs::path&) {},
+         "",
+         {"new.cir"},
+         [](const fs::path& d) { EXPECT_EQ(ModeOf(d / "new.cir"), 0644u); }},
+        {"a read-only file is refused and left as it was",
+         true,
+         0,
+         "keep.cir",
+         [](const fs::path& d) { MakeFile(d / "keep.cir", 0444); },
+         "Cannot create file %s",
+         {"keep.cir"},
+         [](const fs::path& d) {
+             EXPECT_EQ(ReadAll(d / "keep.cir"), kOld);
+             EXPECT_EQ(ModeOf(d / "keep.cir"), 0444u);
+         }},
+        {"another user's file keeps its owner and group",
+         false,
+         0,
+         "theirs.cir",
+         [](const fs::path& d) {
+             MakeFile(d / "theirs.cir", 0664);
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown((d / "theirs.cir").c_str(), kNobody, kNobody), 0);
+             }
+         },
+         "",
+         {"theirs.cir"},
+         [](const fs::path& d) {
+             const uid_t owner = ::geteuid() == 0 ? kNobody : ::geteuid();
+             EXPECT_EQ(StatOf(d / "theirs.cir").st_uid, owner);
+             EXPECT_EQ(ModeOf(d / "theirs.cir"), 0664u);
+             EXPECT_EQ(ReadAll(d / "theirs.cir"), kWorkedExample);
+         }},
+        {"a file of a third user that we may write stays theirs",
+         true,
+         0,
+         "theirs.cir",
+         [](const fs::path& d) {
+             MakeFile(d / "theirs.cir", 0666);
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown((d / "theirs.cir").c_str(), kThirdUser, kThirdUser), 0);
+             }
+         },
+         "",
+         {"theirs.cir"},
+         [](const fs::path& d) {
+             const uid_t owner = ::geteuid() == 0 ? kThirdUser : ::geteuid();
+             EXPECT_EQ(StatOf(d / "theirs.cir").st_uid, owner);
+             EXPECT_EQ(ReadAll(d / "theirs.cir"), kWorkedExample);
+         }},
+        {"a symbolic link: the file it names is saved, the link stays",
+         false,
+         0,
+         "link.cir",
+         [](const fs::path& d) {
+             fs::create_directory(d / "sub");
+             MakeFile(d / "sub" / "real.cir", 0640);
+             fs::create_symlink("sub/real.cir", d / "link.cir");
+         },
+         "",
+         {"link.cir", "sub", "sub/real.cir"},
+         [](const fs::path& d) {
+             std::error_code ec;
+             EXPECT_EQ(fs::read_symlink(d / "link.cir", ec), "sub/real.cir");
+             EXPECT_EQ(ReadAll(d / "sub" / "real.cir"), kWorkedExample);
+             EXPECT_EQ(ModeOf(d / "sub" / "real.cir"), 0640u);
+         }},
+        {"a dangling link saves to the file it names",
+         false,
+         0,
+         "link.cir",
+         [](const fs::path& d) { fs::create_symlink("made.cir", d / "link.cir"); },
+         "",
+         {"link.cir", "made.cir"},
+         [](const fs::path& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "link.cir"));
+             EXPECT_EQ(ReadAll(d / "made.cir"), kWorkedExample);
+         }},
+        {"links in a circle are refused",
+         false,
+         0,
+         "a.cir",
+         [](const fs::path& d) {
+             fs::create_symlink("b.cir", d / "a.cir");
+             fs::create_symlink("a.cir", d / "b.cir");
+         },
+         "Cannot create file %s",
+         {"a.cir", "b.cir"},
+         [](const fs::path&) {}},
+        {"a hard link: both names see the new circuit",
+         false,
+         0,
+         "a.cir",
+         [](const fs::path& d) {
+             MakeFile(d / "a.cir", 0644);
+             fs::create_hard_link(d / "a.cir", d / "b.cir");
+         },
+         "",
+         {"a.cir", "b.cir"},
+         [](const fs::path& d) {
+             EXPECT_EQ(ReadAll(d / "b.cir"), kWorkedExample);
+             EXPECT_EQ(StatOf(d / "a.cir").st_ino, StatOf(d / "b.cir").st_ino);
+         }},
+        {"a writable file in a read-only folder is saved in place",
+         true,
+         0,
+         "keep.cir",
+         [](const fs::path& d) {
+             MakeFile(d / "keep.cir", 0644);
+             fs::permissions(d, static_cast<fs::perms>(0555));
+         },
+         "",
+         {"keep.cir"},
+         [](const fs::path& d) { EXPECT_EQ(ReadAll(d / "keep.cir"), kWorkedExample); }},
+        {"a new file in a read-only folder is refused",
+         true,
+         0,
+         "new.cir",
+         [](const fs::path& d) { fs::permissions(d, static_cast<fs::perms>(0555)); },
+         "Cannot create file %s",
+         {},
+         [](const fs::path&) {}},
+        {"a 250-byte name",
+         false,
+         0,
+         longName,
+         [](const fs::path&) {},
+         "",
+         {longName},
+         [&](const fs::path& d) { EXPECT_EQ(ReadAll(d / longName), kWorkedExample); }},
+        {"a failed write leaves the old file and no temporary",
+         false,
+         40,
+         "keep.cir",
+         [](const fs::path& d) { MakeFile(d / "keep.cir", 0644); },
+         "Stream write error",
+         {"keep.cir"},
+         [](const fs::path& d) { EXPECT_EQ(ReadAll(d / "keep.cir"), kOld); }},
+        {"a failed write to a hard link leaves both names",
+         false,
+         40,
+         "a.cir",
+         [](const fs::path& d) {
+             MakeFile(d / "a.cir", 0644);
+             fs::create_hard_link(d / "a.cir", d / "b.cir");
+         },
+         "Stream write error",
+         {"a.cir", "b.cir"},
+         [](const fs::path& d) { EXPECT_EQ(ReadAll(d / "b.cir"), kOld); }},
+        {"a failed write in a read-only folder leaves the file",
+         true,
+         40,
+         "keep.cir",
+         [](const fs::path& d) {
+             MakeFile(d / "keep.cir", 0644);
+             fs::permissions(d, static_cast<fs::perms>(0555));
+         },
+         "Stream write error",
+         {"keep.cir"},
+         [](const fs::path& d) { EXPECT_EQ(ReadAll(d / "keep.cir"), kOld); }},
+        {"a missing folder is refused",
+         false,
+         0,
+         "no/such.cir",
+         [](const fs::path&) {},
+         "Cannot create file %s",
+         {},
+         [](const fs::path&) {}},
+        {"a folder as target is refused",
+         false,
+         0,
+         "sub",
+         [](const fs::path& d) { fs::create_directory(d / "sub"); },
+         "Cannot create file %s",
+         {"sub"},
+         [](const fs::path&) {}},
+        {"a device is written as it is",
+         false,
+         0,
+         "/dev/null",
+         [](const fs::path&) {},
+         "",
+         {},
+         [](const fs::path&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"a full device is a write error",
+         false,
+         0,
+         "/dev/full",
+         [](const fs::path&) {},
+         "Stream write error",
+         {},
+         [](const fs::path&) {}},
     };
+    int n = 0;
     for (const auto& k : cases) {
-        if (k.readOnly && ::geteuid() == 0) {
-            continue;  // permissions do not stop root
-        }
-        if (k.readOnly) {
-            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-        }
+        SCOPED_TRACE(k.name);
+        const fs::path folder = dir_ / std::to_string(n++);
+        fs::create_directory(folder);
+        k.setUp(folder);
+        const std::string target = (folder / k.target).string();
+        const auto save = [&] {
+            if (k.sizeLimit == 0) {
+                return SaveError(c, target);
+            }
+            rlimit saved{};
+            EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = k.sizeLimit;
+            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            const std::string err = SaveError(c, target);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previous);
+            return err;
+        };
+        const std::string err = k.asUser ? AsOrdinaryUser(folder, save) : save();
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(err, fe::WithName(k.error.c_str(), target));
+        EXPECT_EQ(NamesIn(folder), k.names);
+        k.check(folder);
+    }
+    ::umask(savedMask);
+}
+
+// ---- Loading reads only what a circuit can be ----
+
+TEST_F(TempDir, LoadingRefusesWhatIsNoCircuitFileWithoutWaitingOrFillingMemory) {
+    const fs::path fifo = dir_ / "pipe.cir";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketPath = dir_ / "socket.cir";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // 300 MB without the disk space: sparse files, one of them a circuit file by its start.
+    const auto sparse = [&](const char* name, const std::string& start) {
+        const fs::path p = dir_ / name;
+        { std::ofstream(p, std::ios::binary) << start; }
+        fs::resize_file(p, 300'000'000);
+        return p.string();
+    };
+    const std::string bigOther = sparse("big.dat", "PK");
+    const std::string bigCircuit = sparse("big.cir", "TPF0");
+    const std::string atLimit = sparse("limit.cir", "TPF0");
+    fs::resize_file(atLimit, kMaxFileBytes + 1);
+    const std::string missing = (dir_ / "none.cir").string();
+    const struct {
+        std::string name;
+        std::string error;
+    } cases[] = {
+        {missing, "Cannot open file " + missing},
+        {dir_.string(), "Cannot open file " + dir_.string()},
+        {fifo.string(), "Cannot open file " + fifo.string()},
+        {socketPath.string(), "Cannot open file " + socketPath.string()},
+        {"/dev/zero", "Invalid stream format"},
+        {bigOther, "Invalid stream format"},
+        {bigCircuit, "File too large"},
+        {atLimit, "File too large"},
+    };
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (const auto& k : cases) {
+        LCircuit c;
         std::string err;
         try {
-            c.SaveToFile(k.target);
+            c.LoadFromFile(k.name);
         } catch (const CircuitFileError& e) {
             err = e.what();
         }
-        fs::permissions(dir_, fs::perms::owner_all);
-        EXPECT_EQ(err, "Cannot create file " + k.target) << k.name;
-        EXPECT_EQ(ReadAll(p), (Bytes{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}))
-            << k.name;
-        EXPECT_EQ(FilesIn(), 1u) << k.name;
+        EXPECT_EQ(err, k.error) << k.name;
+        EXPECT_EQ(c.Gates().size(), 0u) << k.name;
     }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+    ::close(sock);
 }
 
-TEST_F(TempDir, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
-    const fs::path p = dir_ / "keep.cir";
-    { std::ofstream(p, std::ios::binary) << "old"; }
+TEST_F(TempDir, ACircuitOfExactlyTheLimitLoadsAsFarAsItGoes) {
+    // The limit is on the bytes, not on what they say: a file of kMaxFileBytes is read whole.
+    const fs::path p = dir_ / "limit.cir";
+    { std::ofstream(p, std::ios::binary) << "TPF0"; }
+    fs::resize_file(p, kMaxFileBytes);
     LCircuit c;
-    BuildWorkedExample(c);
-    // A file size limit below the circuit's 78 bytes fails the write as a full disk does.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string err;
     try {
-        c.SaveToFile(p.string());
+        c.LoadFromFile(p.string());
     } catch (const CircuitFileError& e) {
         err = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(err, "Stream write error");
-    EXPECT_EQ(ReadAll(p), (Bytes{'o', 'l', 'd'}));
-    EXPECT_EQ(FilesIn(), 1u);
+    EXPECT_EQ(err, "Invalid property value");  // a zero byte where the element list begins
 }
 
-TEST(FileFormat, SavingToADeviceWritesInPlace) {
+// Identifiers anywhere in the 32-bit range: the counter goes on past the largest and wraps
+// onto the ones just above the smallest value, which new items must step over.
+TEST(FileFormat, NewIdentifiersNeverRepeatLoadedOnesAcrossTheWrap) {
+    constexpr std::int32_t kMin = -2147483647 - 1;
+    std::set<std::int32_t> loaded{kMin + 1, kMin + 2, kMin + 3};
+    Bytes junctions;
+    for (std::int32_t id = kMin + 5; id < kMin + 64; id += 2) {
+        junctions = Concat({junctions, Str("LConnection"), Int(id), Int(5), Int(5)});
+        loaded.insert(id);
+    }
+    // The largest comes last, so the counter stands at it once the file is read.
+    junctions = Concat({junctions, Str("LConnection"), Int(2147483647), Int(9), Int(9)});
+    loaded.insert(2147483647);
+    const Bytes b = Concat({kHead,
+                            Str("LNotGate"),
+                            Int(1),
+                            Int(kMin + 1),
+                            Int(0),
+                            Int(0),
+                            Int(kMin + 2),
+                            Int(kMin + 3),
+                            {0x00, 0x01},
+                            junctions,
+                            {0x00, 0x01, 0x00}});
     LCircuit c;
-    BuildWorkedExample(c);
-    c.SaveToFile("/dev/null");
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    c.LoadFromBytes(b);
+    ASSERT_EQ(c.Connections().size(), 2u + 31u);
+    ASSERT_EQ(c.LastID, 2147483647);
+    std::set<std::int32_t> fresh;
+    for (int i = 0; i < 40; ++i) {
+        const std::int32_t id = c.NextID();
+        EXPECT_EQ(loaded.count(id), 0u) << id;
+        fresh.insert(id);
+    }
+    EXPECT_EQ(fresh.size(), 40u);
+    for (int i = 0; i < 20; ++i) {
+        c.NewConnection()->IsJunction = true;
+    }
+    EXPECT_EQ(c.CheckInvariants(), "");
+    LCircuit back;
+    EXPECT_EQ(LoadError(c.SaveToBytes(), back), "");
+    EXPECT_EQ(back.Connections().size(), 2u + 31u + 20u);
 }

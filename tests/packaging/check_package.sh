@@ -113,6 +113,8 @@ expect_field wirewright-cli Description \
 expect_field wirewright Description \
     "$(sed 's/^/ /; 1s/^ //; s/^ $/ ./' "$source/packaging/wirewright.description")"
 # A headless machine installs the command-line tool without the toolkit.
+has_name wirewright-cli Depends zlib1g ||
+    fail "wirewright-cli: Depends lacks zlib1g: $(field wirewright-cli Depends)"
 if names_in wirewright-cli Depends | grep -i qt >&2; then
     fail "wirewright-cli depends on Qt: $(field wirewright-cli Depends)"
 fi
@@ -147,6 +149,10 @@ for example in counter4 fulladder sequencer; do
 done
 [ "$("$cli" table "$examples/fulladder.cir" | tail -n 1)" = " 1  1  1   1   1" ] ||
     fail "the installed full adder does not add"
+for example in counter4 fulladder; do
+    "$cli" test "$examples/$example.vec" "$examples/$example.cir" >/dev/null ||
+        fail "the installed example $example.cir fails its vector file"
+done
 
 # The desktop entry: valid, and naming the program, icon and file type the package holds.
 desktop="$gui_root/usr/share/applications/wirewright.desktop"

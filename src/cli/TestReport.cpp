@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ww::cli {
+namespace {
+// "IN1=0 IN2=1 @3 ~", what a row sets and runs.
+std::string RowLabel(const VectorFile& v, const VectorStep& s) {
+    std::string label = Assignments(v.Inputs, s.Inputs);
+    auto add = [&](const std::string& part) { label += (label.empty() ? "" : " ") + part; };
+    if (s.Ticks > 0) {
+        add("@" + std::to_string(s.Ticks));
+    }
+    if (s.MayOscillate) {
+        add("~");
+    }
+    return label;
+}
+
+std::string CaseName(const VectorFile& v, const VectorStep& s) {
+    const std::string label = RowLabel(v, s);
+    return "line " + std::to_string(s.Line) + (label.empty() ? "" : ": " + label);
+}
+
+struct Totals {
+    std::size_t Passed = 0;
+    std::size_t Failed = 0;
+    std::size_t Unread = 0;
+};
+
+Totals TotalsOf(std::span<const FileResult> files) {
+    Totals t;
+    for (const FileResult& f : files) {
+        t.Passed += f.Passed();
+        t.Failed += f.Failed();
+        t.Unread += f.Error.empty() ? 0 : 1;
+    }
+    return t;
+}
+
+void WriteText(std::ostream& out, const VectorFile& v, std::span<const FileResult> files) {
+    for (const FileResult& f : files) {
+        if (!f.Error.empty()) {
+            out << f.Path << ": cannot be read: " << f.Error << '\n';
+            continue;
+        }
+        if (!f.NameError.empty()) {
+            out << f.Path << ": " << f.NameError << '\n';
+        } else {
+            for (const RowResult& r : f.Rows) {
+                if (!r.Reason.empty()) {
+                    out << f.Path << ": " << CaseName(v, *r.Step) << ": " << r.Reason << '\n';
+                }
+            }
+        }
+        out << f.Path << ": " << f.Passed() << " passed, " << f.Failed() << " failed\n";
+    }
+    if (files.size() > 1) {
+        const Totals t = TotalsOf(files);
+        out << "total: " << files.size() << " files, " << t.Passed << " passed, " << t.Failed
+            << " failed";
+        if (t.Unread > 0) {
+            out << ", " << t.Unread << " not read";
+        }
+        out << '\n';
+    }
+}
+
+// Text for an XML attribute; control characters, which XML 1.0 cannot hold, become '?'.
+std::string Xml(const std::string& s) {
+    std::string x;
+    for (char ch : s) {
+        switch (ch) {
+            case '&':
+                x += "&amp;";
+                break;
+            case '<':
+                x += "&lt;";
+                break;
+            case '>':
+                x += "&gt;";
+                break;
+            case '"':
+                x += "&quot;";
+                break;
+            default:
+                x += static_cast<unsigned char>(ch) < 0x20 && ch != '\t' ? '?' : ch;
+        }
+    }
+    return x;
+}
+
+void WriteJunit(std::ostream& out, const VectorFile& v, std::span<const FileResult> files) {
+    const Totals t = TotalsOf(files);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<testsuites tests=\"" << t.Passed + t.Failed + t.Unread << "\" failures=\"" << t.Failed
+        << "\" errors=\"" << t.Unread << "\">\n";
+    for (const FileResult& f : files) {
+        const std::string name = Xml(f.Path);
+        if (!f.Error.empty()) {
+            out << "  <testsuite name=\"" << name << "\" tests=\"1\" failures=\"0\" errors=\"1\">\n"
+                << "    <testcase classname=\"" << name << "\" name=\"load\">\n"
+                << "      <error message=\"" << Xml(f.Error) << "\"/>\n"
+                << "    </testcase>\n"
+                << "  </testsuite>\n";
+            continue;
+        }
+        out << "  <testsuite name=\"" << name << "\" tests=\"" << f.Rows.size() << "\" failures=\""
+            << f.Failed() << "\" errors=\"0\">\n";
+        for (const RowResult& r : f.Rows) {
+            out << "    <testcase classname=\"" << name << "\" name=\"" << Xml(CaseName(v, *r.Step))
+                << '"';
+            if (r.Reason.empty()) {
+                out << "/>\n";
+            } else {
+                out << ">\n      <failure message=\"" << Xml(r.Reason) << "\"/>\n"
+                    << "    </testcase>\n";
+            }
+        }
+        out << "  </testsuite>\n";
+    }
+    out << "</testsuites>\n";
+}
+
+std::string Json(const std::string& s) {
+    std::string j = "\"";
+    for (char ch : s) {
+        if (ch == '"' || ch == '\\') {
+            j += '\\';
+            j += ch;
+        } else if (static_cast<unsigned char>(ch) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(ch));
+            j += code;
+        } else {
+            j += ch;
+        }
+    }
+    return j + '"';
+}
+
+// {"IN1":"0","IN2":"-"}
+std::string JsonCells(const std::vector<VectorName>& names, const std::string& cells) {
+    std::string j = "{";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        j += (i > 0 ? "," : "") + Json(names[i].Text) + ":" + Json(std::string(1, cells[i]));
+    }
+    return j + "}";
+}
+
+void WriteJson(std::ostream& out, const VectorFile& v, std::span<const FileResult> files) {
+    out << "[\n";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileResult& f = files[i];
+        out << "{\"file\":" << Json(f.Path) << ",\"passed\":" << f.Passed()
+            << ",\"failed\":" << f.Failed()
+            << ",\"error\":" << (f.Error.empty() ? "null" : Json(f.Error)) << ",\"rows\":[";
+        for (std::size_t k = 0; k < f.Rows.size(); ++k) {
+            const RowResult& r = f.Rows[k];
+            out << (k > 0 ? "," : "") << "{\"line\":" << r.Step->Line
+                << ",\"inputs\":" << JsonCells(v.Inputs, r.Step->Inputs)
+                << ",\"ticks\":" << r.Step->Ticks
+                << ",\"expected\":" << JsonCells(v.Outputs, r.Step->Expected)
+                << ",\"got\":" << (r.Got.empty() ? "null" : JsonCells(v.Outputs, r.Got))
+                << ",\"passed\":" << (r.Reason.empty() ? "true" : "false")
+                << ",\"reason\":" << (r.Reason.empty() ? "null" : Json(r.Reason)) << "}";
+        }
+        out << "]}" << (i + 1 < files.size() ? "," : "") << '\n';
+    }
+    out << "]\n";
+}
+}  // namespace
+
+std::size_t FileResult::Passed() const {
+    return static_cast<std::size_t>(std::count_if(
+        Rows.begin(), Rows.end(), [](const RowResult& r) { return r.Reason.empty(); }));
+}
+
+std::string Assignments(const std::vector<VectorName>& names, const std::string& cells) {
+    std::string s;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        s += (i > 0 ? " " : "") + names[i].Text + "=" + cells[i];
+    }
+    return s;
+}
+
+void WriteReport(std::ostream& out, ReportFormat format, const VectorFile& vectors,
+                 std::span<const FileResult> files) {
+    switch (format) {
+        case ReportFormat::Text:
+            WriteText(out, vectors, files);
+            break;
+        case ReportFormat::Junit:
+            WriteJunit(out, vectors, files);
+            break;
+        case ReportFormat::Json:
+            WriteJson(out, vectors, files);
+            break;
+    }
+}
+}  // namespace ww::cli
