@@ -101,6 +101,9 @@ TCircuitAnalyzer::~TCircuitAnalyzer() {
     // The frame reports activations while the widget base destroys the sheets, after this part
     // of the window is already gone.
     disconnect(ClientArea, nullptr, this, nullptr);
+    // The sheets go while this part is whole: a sheet's view that loses the focus as the window
+    // closes still reaches its host.
+    qDeleteAll(Sheets());
 }
 
 // Qt is built without exceptions: a handler's error is caught and reported before it could

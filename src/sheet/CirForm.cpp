@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "elements/Kinds.h"
+#include "model/Exec.h"
 #include "platform/ErrorReport.h"
 #include "platform/Icons.h"
 
@@ -151,6 +152,14 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     UpdateRunControls(false);
     SetUpRunControl();
     SetUpEditing();
+}
+
+TCircuitWindow::~TCircuitWindow() {
+    // The runner's thread posts through runnerDispatcher_, so it has to end first.
+    Runner.reset();
+    // The view goes while the sheet is whole: the frame's base would take the focus from it
+    // when only the frame is left of the sheet.
+    delete view_;
 }
 
 void TCircuitWindow::BuildMenus() {

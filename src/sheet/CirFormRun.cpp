@@ -9,11 +9,6 @@
 #include "model/Exec.h"
 #include "platform/ErrorReport.h"
 
-TCircuitWindow::~TCircuitWindow() {
-    // The runner's thread posts through runnerDispatcher_, so it has to end first.
-    Runner.reset();
-}
-
 void TCircuitWindow::SetUpRunControl() {
     const auto handle = [this](QAction* item, void (TCircuitWindow::*handler)()) {
         connect(item, &QAction::triggered, this, [this, handler] {
