@@ -297,6 +297,32 @@ void EditingAppTest::modalDialogDuringDragGivesItUp() {
     QCOMPARE(Shown(sheet), before);
 }
 
+// The button goes up over another window, so the sheet never sees the release: the next move,
+// with no button down, ends the move where it began.
+void EditingAppTest::releaseElsewhereGivesUpTheDrag() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* g = DropFromMenu(sheet, 3, QPoint(100, 100));
+    const QPoint home(g->X, g->Y);
+    const QImage before = Shown(sheet);
+    QTest::mouseMove(Port(sheet), Middle(g, sheet));
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, Middle(g, sheet));
+    QTest::mouseMove(Port(sheet), QPoint(250, 200));
+    QCOMPARE(sheet->Editor().State(), esMovingElement);
+    QTest::mouseRelease(app.Window->StatusBar, Qt::LeftButton, {}, QPoint(5, 5));
+    sheet->Modified = false;
+
+    QTest::mouseMove(Port(sheet), QPoint(260, 220));
+    QCOMPARE(sheet->Editor().State(), esIdle);
+    QCOMPARE(QPoint(g->X, g->Y), home);
+    QCOMPARE(sheet->Modified, false);
+    QCOMPARE(Shown(sheet), before);
+    // The next click is a click of its own: nothing is dropped where it ends.
+    QTest::mouseClick(Port(sheet), Qt::LeftButton, {}, QPoint(260, 220));
+    QCOMPARE(QPoint(g->X, g->Y), home);
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}
+
 void EditingAppTest::saveDuringMoveKeepsFileAndSheetAlike() {
     QTemporaryDir dir;
     App app;

@@ -18,6 +18,7 @@ class EditingAppTest : public QObject {
     void escapeReachesTheSheetAfterPanelClicks();
     void modalDialogDuringDragGivesItUp_data();
     void modalDialogDuringDragGivesItUp();
+    void releaseElsewhereGivesUpTheDrag();
     void saveDuringMoveKeepsFileAndSheetAlike();
     void closingOtherSheetsLeavesActiveControls();
     void stepDuringJunctionDragLeavesNoTrail();
