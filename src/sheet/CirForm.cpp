@@ -109,6 +109,13 @@ class SheetView : public QAbstractScrollArea {
         }
         QAbstractScrollArea::keyPressEvent(event);
     }
+    // A modal dialog blocks the sheet as it opens, before it takes the focus.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) {
+            Handle([&] { sheet_.InterruptDrag(); });
+        }
+        return QAbstractScrollArea::event(event);
+    }
     // A modal dialog, a pop-up or another window takes the keys, and with them the pointer.
     void focusOutEvent(QFocusEvent* event) override {
         QAbstractScrollArea::focusOutEvent(event);
