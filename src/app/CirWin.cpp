@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -100,6 +101,9 @@ TCircuitAnalyzer::~TCircuitAnalyzer() {
     // The frame reports activations while the widget base destroys the sheets, after this part
     // of the window is already gone.
     disconnect(ClientArea, nullptr, this, nullptr);
+    // The sheets go while this part is whole: a sheet's view that loses the focus as the window
+    // closes still reaches its host.
+    qDeleteAll(Sheets());
 }
 
 // Qt is built without exceptions: a handler's error is caught and reported before it could
@@ -267,6 +271,8 @@ void TCircuitAnalyzer::BuildPalette() {
         auto* box = new QScrollArea;
         box->setObjectName(QString::fromLatin1(boxName));
         box->setFrameShape(QFrame::NoFrame);
+        // A click on a button leaves the focus, and so Esc, with the sheet.
+        box->setFocusPolicy(Qt::NoFocus);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setWidget(new QWidget);
         pageLayout->addWidget(box);
@@ -279,8 +285,16 @@ void TCircuitAnalyzer::BuildPalette() {
     PageControlControls->setCurrentWidget(TabSheetLogic);
     PaletteButtons = new ww::Palette(*PageControlControls, *TabSheetLogic, *ScrollBoxLogic,
                                      *ScrollBoxElements, [this] {
-                                         if (TCircuitWindow* sheet = ActiveSheet()) {
-                                             sheet->AbandonPlacement();
+                                         // The pointer may have started a placement in a sheet
+                                         // that is not active; the active one goes last.
+                                         TCircuitWindow* active = ActiveSheet();
+                                         for (TCircuitWindow* sheet : Sheets()) {
+                                             if (sheet != active) {
+                                                 sheet->AbandonPlacement();
+                                             }
+                                         }
+                                         if (active != nullptr) {
+                                             active->AbandonPlacement();
                                          }
                                      });
 }
@@ -384,13 +398,13 @@ void TCircuitAnalyzer::CancelPlacement() {
 // Run and Stop are enabled only in the state they change, but each acts only in that state, so
 // that a press that arrives after the state changed cannot undo it.
 void TCircuitAnalyzer::RunBtnClick() {
-    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && !sheet->Running) {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && !sheet->Running()) {
         sheet->ToggleRun();
     }
 }
 
 void TCircuitAnalyzer::StopBtnClick() {
-    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && sheet->Running) {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && sheet->Running()) {
         sheet->ToggleRun();
     }
 }
@@ -743,6 +757,19 @@ bool TCircuitAnalyzer::event(QEvent* event) {
             Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+void TCircuitAnalyzer::keyPressEvent(QKeyEvent* event) {
+    // Keys that a control outside the sheets left alone (the speed bar's Esc) go to the active
+    // sheet, which sees key presses first.
+    TCircuitWindow* sheet = ActiveSheet();
+    const QString text = event->text();
+    if (sheet != nullptr && !text.isEmpty() && !sheet->isAncestorOf(QApplication::focusWidget())) {
+        ww::RunCommand(prompts_, this,
+                       [sheet, &text] { sheet->FormKeyPress(text.at(0).unicode()); });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TCircuitAnalyzer::resizeEvent(QResizeEvent* event) {

@@ -171,6 +171,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
 
   protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
