@@ -15,7 +15,7 @@
 
 #include "Support.h"
 #include "cli/Cli.h"
-#include "cli/Vcd.h"
+#include "export/Vcd.h"
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
 #include "elements/NotGate.h"
@@ -448,7 +448,7 @@ TEST(Vcd, GivesEverySignalItsOwnCodeAndWritesOnlyChanges) {
         names.push_back(std::string("N").append(std::to_string(i)));
     }
     std::ostringstream out;
-    ww::cli::VcdWriter vcd(out, "v", names);
+    ww::VcdWriter vcd(out, "v", names);
     std::vector<std::uint8_t> values(names.size(), 0);
     vcd.Sample(0, values);
     values[150] = 255;
