@@ -202,7 +202,7 @@ int Run(const Arguments& a, std::ostream& out, std::ostream& err) {
             if (it == byId.end()) {
                 throw UsageError("--watch: no connection has ID " + std::to_string(id));
             }
-            columns.push_back({SignalName('N', id), &it->second->Value});
+            columns.push_back({SignalName('N', id), &it->second->Value, it->second});
         }
     }
 

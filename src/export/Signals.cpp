@@ -17,10 +17,11 @@ std::vector<Signal> ClockAndLampSignals(const LCircuit& circuit) {
     std::vector<Signal> signals;
     for (const LGate* g : circuit.Gates()) {
         if (g->IsClock) {
-            signals.push_back({SignalName('C', g->ID), &static_cast<const LClockGate*>(g)->State});
+            signals.push_back(
+                {SignalName('C', g->ID), &static_cast<const LClockGate*>(g)->State, g});
         } else if (g->IsOutputLamp) {
             signals.push_back(
-                {SignalName('L', g->ID), &static_cast<const LOutputGate*>(g)->State});
+                {SignalName('L', g->ID), &static_cast<const LOutputGate*>(g)->State, g});
         }
     }
     return signals;

@@ -6,13 +6,15 @@
 #include <vector>
 
 class LCircuit;
+class LElement;
 
 namespace ww {
-// A signal a run shows: its name and the byte that holds its value (a clock's or lamp's State,
-// a connection's Value), which stays put while its item lives.
+// A signal a run shows: its name, the byte that holds its value (a clock's or lamp's State, a
+// connection's Value), which stays put while its item lives, and that item.
 struct Signal {
     std::string Name;
     const std::uint8_t* Value = nullptr;
+    const LElement* Item = nullptr;
 };
 
 // "C12" and the like.

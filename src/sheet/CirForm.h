@@ -13,6 +13,7 @@
 #include "platform/QtDispatcher.h"
 #include "platform/RasterSurface.h"
 #include "sheet/SheetHost.h"
+#include "sheet/TimingHistory.h"
 
 class QAbstractScrollArea;
 class QMenu;
@@ -111,6 +112,8 @@ class TCircuitWindow : public QMdiSubWindow {
     std::unique_ptr<LExecuteCircuit> Runner;
     // Resumes the runner; runs from creation, at the interval SetSpeed sets.
     QTimer* CircuitTimer = nullptr;
+    // The clocks', lamps' and chosen connections' values at the last ticks and steps.
+    ww::TimingHistory Timing;
 
     QMenu* CircuitMenu = nullptr;
     QAction* RunMenu = nullptr;

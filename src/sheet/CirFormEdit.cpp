@@ -9,6 +9,7 @@
 
 #include "CirForm.h"
 #include "LabelEdit.h"
+#include "TimingMenu.h"
 #include "elements/Kinds.h"
 #include "elements/OutputGate.h"
 #include "elements/PROMChip.h"
@@ -58,6 +59,7 @@ void TCircuitWindow::SetUpEditing() {
     RemoveLabelItem = item("RemoveLabel", tr("&Remove Label"), &TCircuitWindow::RemoveLabelClick);
     Bar2 = bar("Bar2");
     EditStorageItem = item("EditStorage", tr("Edit &Storage"), &TCircuitWindow::EditStorageClick);
+    ww::AddTimingDiagramItem(*this);
 }
 
 void TCircuitWindow::WatchRemovals() {

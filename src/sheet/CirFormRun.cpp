@@ -47,7 +47,10 @@ void TCircuitWindow::ToggleRun() {
     Running = !Running;
     UpdateRunControls(false);
     if (Running) {
-        Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] { RunnerTick(); });
+        Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] {
+            RunnerTick();
+            Timing.Record(*Circuit);
+        });
         // The timer only ever resumes a runner, so an idle sheet does without its wake-ups.
         CircuitTimer->start();
     } else if (Runner) {
@@ -73,6 +76,7 @@ void TCircuitWindow::RunnerTick() {
 
 void TCircuitWindow::StepCircuit() {
     SimulationStep(*Circuit, SheetCanvas(), OffX(), OffY());
+    Timing.Record(*Circuit);
 }
 
 void TCircuitWindow::CircuitTimerTimer() {
