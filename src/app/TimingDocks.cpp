@@ -62,7 +62,6 @@ void TimingDocks::Attach(TCircuitWindow& sheet) {
     connect(item, &QAction::triggered, this, [this, &sheet] {
         RunCommand(prompts_, &window_, [this, &sheet] { Show(sheet); });
     });
-    sheet.Timing.OnTraceAdded = [this, &sheet] { Show(sheet); };
     // The diagram reads the sheet's history: it goes with the sheet, before anything can paint.
     connect(&sheet, &QObject::destroyed, this, [this](QObject* gone) {
         const auto it = std::find_if(entries_.begin(), entries_.end(), [gone](const Entry& e) {
@@ -83,6 +82,7 @@ void TimingDocks::Show(TCircuitWindow& sheet) {
         entry.Dock = new TimingDock(tr("Timing Diagram"), &window_, [this, &sheet] {
             if (Entry* closing = Find(sheet)) {
                 closing->Open = false;
+                sheet.Timing.DiagramOpen = false;
             }
         });
         entry.Dock->setObjectName(QStringLiteral("TimingDiagramDock"));
@@ -95,6 +95,7 @@ void TimingDocks::Show(TCircuitWindow& sheet) {
     }
     sheet.Timing.Start(*sheet.Circuit);
     e->Open = true;
+    sheet.Timing.DiagramOpen = true;
     e->Diagram->View->Sync();
     Activate(&sheet);
 }

@@ -2,6 +2,7 @@
 #include "TimingHistory.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -162,9 +163,6 @@ bool TimingHistory::AddConnection(LCircuit& circuit, const LConnection& connecti
         Rebuild(circuit);
     } else {
         Start(circuit);
-    }
-    if (OnTraceAdded) {
-        OnTraceAdded();
     }
     return true;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -55,8 +54,8 @@ class TimingHistory {
     // The kept ticks as a Value Change Dump, as `wirewright-cli run --vcd` writes one.
     void WriteVcd(std::ostream& out, const std::string& version) const;
 
-    // Called after a connection was added, so that the diagram can be shown.
-    std::function<void()> OnTraceAdded;
+    // The sheet's diagram is open: only then does the element pop-up menu offer to add traces.
+    bool DiagramOpen = false;
 
   private:
     struct Trace {

@@ -16,11 +16,13 @@ void AddTimingDiagramItem(TCircuitWindow& sheet) {
     item->setObjectName(QStringLiteral("AddToTimingDiagram"));
     item->setVisible(false);
     // The menu hides all its items after each use and shows the element's own before; this one
-    // joins them as the menu opens, while HitElement names the element.
+    // joins them as the menu opens, while HitElement names the element, and only while the
+    // sheet's diagram is open, so that the menu is otherwise as it always was.
     QObject::connect(menu, &QMenu::aboutToShow, item, [&sheet, bar, item] {
-        const bool outputs = sheet.HitElement != nullptr && !sheet.HitElement->Outputs().empty();
-        bar->setVisible(outputs);
-        item->setVisible(outputs);
+        const bool shown = sheet.Timing.DiagramOpen && sheet.HitElement != nullptr &&
+                           !sheet.HitElement->Outputs().empty();
+        bar->setVisible(shown);
+        item->setVisible(shown);
     });
     QObject::connect(item, &QAction::triggered, &sheet, [&sheet] {
         if (LGate* element = sheet.HitElement) {

@@ -5,6 +5,6 @@ class TCircuitWindow;
 
 namespace ww {
 // "Add to Timing Diagram" at the end of the element pop-up menu, behind a separator, for an
-// element with outputs: each output becomes a trace of the sheet's timing diagram.
+// element with outputs while the sheet's timing diagram is open: each output becomes a trace.
 void AddTimingDiagramItem(TCircuitWindow& sheet);
 }  // namespace ww
