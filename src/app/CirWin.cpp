@@ -24,11 +24,11 @@
 
 #include "About.h"
 #include "Bevels.h"
+#include "ExportPicture.h"
 #include "HelpWindow.h"
 #include "Palette.h"
 #include "Promdlg.h"
 #include "Ramdlg.h"
-#include "ExportPicture.h"
 #include "Splash.h"
 #include "TimingDocks.h"
 #include "elements/Kinds.h"
@@ -139,8 +139,7 @@ void TCircuitAnalyzer::BuildMenus() {
     File1->addSeparator()->setObjectName(QStringLiteral("ExportBar"));
     ExportPictureItem = item(File1, "ExportPictureItem", tr("Export &Picture..."));
     // Available whenever printing is.
-    connect(PrintMenu, &QAction::changed, ExportPictureItem,
-            [this] { ExportPictureItem->setEnabled(PrintMenu->isEnabled()); });
+    connect(PrintMenu, &QAction::enabledChanged, ExportPictureItem, &QAction::setEnabled);
     File1->addSeparator()->setObjectName(QStringLiteral("N3"));
     FileExitItem = item(File1, "FileExitItem", tr("E&xit"));
 

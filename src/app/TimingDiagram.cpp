@@ -96,8 +96,8 @@ void TimingView::SetCursorTick(std::uint64_t tick) {
     follow_ = false;
     cursor_ = tick;
     // Scrolled into view.
-    const std::uint64_t shown = history_.FirstTick() + static_cast<std::uint64_t>(
-                                                            horizontalScrollBar()->value());
+    const std::uint64_t shown =
+        history_.FirstTick() + static_cast<std::uint64_t>(horizontalScrollBar()->value());
     const auto visible = static_cast<std::uint64_t>(VisibleTicks());
     const std::uint64_t at = CursorTick();
     if (at < shown) {
@@ -205,8 +205,8 @@ void TimingView::DrawRuler(QPainter& p, std::uint64_t first, std::uint64_t end) 
     // Numbers far enough apart to stay readable: every 1, 2 or 5 times a power of ten ticks.
     const int room = fm.horizontalAdvance(QString::number(history_.EndTick())) + 2 * kMargin;
     std::uint64_t step = 1;
-    for (std::uint64_t scale = 1; static_cast<std::uint64_t>(kTickWidth) * step <
-                                  static_cast<std::uint64_t>(room);
+    for (std::uint64_t scale = 1;
+         static_cast<std::uint64_t>(kTickWidth) * step < static_cast<std::uint64_t>(room);
          scale *= 10) {
         for (std::uint64_t m : {1, 2, 5}) {
             step = m * scale;
@@ -287,8 +287,8 @@ void TimingView::paintEvent(QPaintEvent*) {
     }
     const std::uint64_t first =
         history_.FirstTick() + static_cast<std::uint64_t>(horizontalScrollBar()->value());
-    const std::uint64_t end = std::min(
-        history_.EndTick(), first + static_cast<std::uint64_t>(VisibleTicks()) + 1);
+    const std::uint64_t end =
+        std::min(history_.EndTick(), first + static_cast<std::uint64_t>(VisibleTicks()) + 1);
     DrawRuler(p, first, end);
 
     p.save();

@@ -59,9 +59,8 @@ void TimingDocks::Attach(TCircuitWindow& sheet) {
     sheet.CircuitMenu->addSeparator()->setObjectName(QStringLiteral("TimingDiagramBar"));
     QAction* item = sheet.CircuitMenu->addAction(tr("Timing &Diagram"));
     item->setObjectName(QStringLiteral("TimingDiagramItem"));
-    connect(item, &QAction::triggered, this, [this, &sheet] {
-        RunCommand(prompts_, &window_, [this, &sheet] { Show(sheet); });
-    });
+    connect(item, &QAction::triggered, this,
+            [this, &sheet] { RunCommand(prompts_, &window_, [this, &sheet] { Show(sheet); }); });
     // The diagram reads the sheet's history: it goes with the sheet, before anything can paint.
     connect(&sheet, &QObject::destroyed, this, [this](QObject* gone) {
         const auto it = std::find_if(entries_.begin(), entries_.end(), [gone](const Entry& e) {

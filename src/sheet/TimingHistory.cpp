@@ -147,7 +147,7 @@ void TimingHistory::Clear(LCircuit& circuit) {
         Start(circuit);
         return;
     }
-    first_ = end_;
+    first_ = end_ = 0;
     if (!Current(circuit)) {
         Rebuild(circuit);
     }

@@ -32,7 +32,7 @@ class TimingHistory {
     void Start(LCircuit& circuit);
     // The values after a tick or a step, as the next tick. Nothing until started.
     void Record(LCircuit& circuit);
-    // Forgets every tick; the values now become the first, numbered on from the last.
+    // Forgets every tick; the values now become tick 0.
     void Clear(LCircuit& circuit);
     // Traces a connection as N<ID> from now on (starting the recording); false when it already
     // is traced.

@@ -15,12 +15,12 @@
 
 #include "Support.h"
 #include "cli/Cli.h"
-#include "export/Vcd.h"
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
 #include "elements/NotGate.h"
 #include "elements/OutputGate.h"
 #include "elements/SwitchGate.h"
+#include "export/Vcd.h"
 #include "model/CirObj.h"
 
 namespace fs = std::filesystem;
