@@ -71,13 +71,20 @@ void TimingHistoryTest::tracesFollowTheEditsOfTheCircuit() {
     QCOMPARE(Names(h), QStringList({clockName, lampName, Name('L', second), gateName}));
     QCOMPARE(Levels(h, Name('L', second)), QStringLiteral("xxxZ"));
 
-    // The lamp and the gate go, and their traces with them.
-    f.Sheet->Selection = std::vector<LElement*>{lamp, gate};
+    // The gate goes, with its trace; then a lamp goes and another comes before the next tick.
+    f.Sheet->Selection = std::vector<LElement*>{gate};
     f.Host.Prompts.Answers.push_back(true);
     f.Sheet->DeleteSelection();
     f.Sheet->StepCircuit();
-    QCOMPARE(Names(h), QStringList({clockName, Name('L', second)}));
-    QCOMPARE(Levels(h, clockName), QStringLiteral("01010"));
+    QCOMPARE(Names(h), QStringList({clockName, lampName, Name('L', second)}));
+    f.Sheet->Selection = std::vector<LElement*>{lamp};
+    f.Host.Prompts.Answers.push_back(true);
+    f.Sheet->DeleteSelection();
+    auto* third = f.Drop<LOutputGate>(22, QPoint(300, 300));
+    QVERIFY(third != nullptr);
+    f.Sheet->StepCircuit();
+    QCOMPARE(Names(h), QStringList({clockName, Name('L', second), Name('L', third)}));
+    QCOMPARE(Levels(h, clockName), QStringLiteral("010101"));
 
     // A new circuit in the old one's place.
     f.Host.Prompts.Answers.push_back(true);
@@ -88,7 +95,7 @@ void TimingHistoryTest::tracesFollowTheEditsOfTheCircuit() {
     QVERIFY(fresh != nullptr);
     f.Sheet->StepCircuit();
     f.Sheet->StepCircuit();
-    QCOMPARE(Levels(h, Name('C', fresh)), QStringLiteral("xxxxxx10"));
+    QCOMPARE(Levels(h, Name('C', fresh)), QStringLiteral("xxxxxxx10"));
     // The sheet still hears of removals itself.
     f.Sheet->UndoAdd();
     QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{0});
