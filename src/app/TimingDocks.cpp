@@ -63,9 +63,8 @@ void TimingDocks::Attach(TCircuitWindow& sheet) {
             [this, &sheet] { RunCommand(prompts_, &window_, [this, &sheet] { Show(sheet); }); });
     // The diagram reads the sheet's history: it goes with the sheet, before anything can paint.
     connect(&sheet, &QObject::destroyed, this, [this](QObject* gone) {
-        const auto it = std::find_if(entries_.begin(), entries_.end(), [gone](const Entry& e) {
-            return e.Sheet.isNull() || e.Sheet == gone;
-        });
+        const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                     [gone](const Entry& e) { return e.Sheet == gone; });
         if (it != entries_.end()) {
             delete it->Dock;
             entries_.erase(it);

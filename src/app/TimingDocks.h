@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <vector>
 
 class QDockWidget;
@@ -32,7 +31,9 @@ class TimingDocks : public QObject {
 
   private:
     struct Entry {
-        QPointer<TCircuitWindow> Sheet;
+        // Only compared: the entry goes as the sheet's destroyed() arrives, when a QPointer
+        // would still cast the half-destroyed widget to a sheet.
+        const QObject* Sheet = nullptr;
         QDockWidget* Dock = nullptr;
         TTimingDiagram* Diagram = nullptr;
         // The user has it open; hidden while another sheet is active.
