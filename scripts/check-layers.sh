@@ -22,9 +22,14 @@ layer() { echo "[<\"]((\.\./)+)?$1/"; }
 
 for engine in model elements; do
     forbid "$engine" "a Qt header" "$QT"
-    for above in cli platform sheet app; do
+    for above in export cli platform sheet app; do
         forbid "$engine" "$above/" "$(layer "$above")"
     done
+done
+# export/ is what the command-line tool and the desktop program share: Qt-free, below both.
+forbid export "a Qt header" "$QT"
+for above in cli platform sheet app; do
+    forbid export "$above/" "$(layer "$above")"
 done
 forbid cli "a Qt header" "$QT"
 for above in platform sheet app; do

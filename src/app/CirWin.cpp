@@ -25,11 +25,13 @@
 
 #include "About.h"
 #include "Bevels.h"
+#include "ExportPicture.h"
 #include "HelpWindow.h"
 #include "Palette.h"
 #include "Promdlg.h"
 #include "Ramdlg.h"
 #include "Splash.h"
+#include "TimingDocks.h"
 #include "elements/Kinds.h"
 #include "platform/ErrorReport.h"
 #include "platform/Icons.h"
@@ -69,12 +71,17 @@ TCircuitAnalyzer::TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidge
     SaveDialog.Filter = tr("Circuit File (*.cir)");
     SaveDialog.DialogMode = ww::FileDialog::Mode::Save;
     SaveDialog.Extension = ww::kCircuitExtension;
+    ExportDialog.Title = tr("Export Picture");
+    ExportDialog.Filter = tr("PNG Image (*.png)");
+    ExportDialog.DialogMode = ww::FileDialog::Mode::Save;
+    ExportDialog.Extension = QStringLiteral(".png");
 
     ClientArea = new QMdiArea;
     ClientArea->setBackground(palette().dark());
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TCircuitAnalyzer::SheetActivated);
 
     BuildMenus();
+    TimingDiagrams = new ww::TimingDocks(*this, prompts_);
     BuildToolBar();
     BuildPalette();
     BuildStatusBar();
@@ -133,6 +140,10 @@ void TCircuitAnalyzer::BuildMenus() {
     FileSaveAsItem = item(File1, "FileSaveAsItem", tr("Save &As..."));
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PrintMenu = item(File1, "PrintMenu", tr("Print..."));
+    File1->addSeparator()->setObjectName(QStringLiteral("ExportBar"));
+    ExportPictureItem = item(File1, "ExportPictureItem", tr("Export &Picture..."));
+    // Available whenever printing is.
+    connect(PrintMenu, &QAction::enabledChanged, ExportPictureItem, &QAction::setEnabled);
     File1->addSeparator()->setObjectName(QStringLiteral("N3"));
     FileExitItem = item(File1, "FileExitItem", tr("E&xit"));
 
@@ -165,6 +176,7 @@ void TCircuitAnalyzer::BuildMenus() {
     Connect(FileSaveItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveItemClick);
     Connect(FileSaveAsItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveAsItemClick);
     Connect(PrintMenu, &QAction::triggered, &TCircuitAnalyzer::PrintMenuClick);
+    Connect(ExportPictureItem, &QAction::triggered, &TCircuitAnalyzer::ExportPictureItemClick);
     Connect(FileExitItem, &QAction::triggered, &TCircuitAnalyzer::FileExitItemClick);
     Connect(UndoMenu, &QAction::triggered, &TCircuitAnalyzer::UndoMenuClick);
     Connect(DeleteSelectionMenu, &QAction::triggered, &TCircuitAnalyzer::DeleteSelectionMenuClick);
@@ -443,6 +455,7 @@ TCircuitWindow* TCircuitAnalyzer::ActiveSheet() const {
 
 TCircuitWindow* TCircuitAnalyzer::CreateCircuitWindow(const QString& caption) {
     auto* sheet = new TCircuitWindow(*this);
+    TimingDiagrams->Attach(*sheet);
     ClientArea->addSubWindow(sheet);
     sheet->setWindowTitle(caption);
     sheet->showMaximized();
@@ -453,11 +466,13 @@ TCircuitWindow* TCircuitAnalyzer::CreateCircuitWindow(const QString& caption) {
 void TCircuitAnalyzer::SheetActivated(QMdiSubWindow* window) {
     if (auto* sheet = qobject_cast<TCircuitWindow*>(window)) {
         MergeMenus(sheet);
+        TimingDiagrams->Activate(sheet);
         sheet->FormActivate();
     } else if (Sheets().isEmpty()) {
         // The frame also reports no active sheet while the program is in the background; the
         // menus stay then.
         MergeMenus(nullptr);
+        TimingDiagrams->Activate(nullptr);
     }
 }
 
@@ -582,6 +597,12 @@ void TCircuitAnalyzer::PrintMenuClick() {
     }
     if (QPrinter* printer = PrintDialog->ChoosePrinter(this)) {
         ww::PrintCircuit(*sheet->Circuit, *printer);
+    }
+}
+
+void TCircuitAnalyzer::ExportPictureItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        ww::ExportPicture(*sheet, prompts_, this, ExportDialog);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/RasterSurface.h"
 #include "sheet/SheetEditor.h"
 #include "sheet/SheetHost.h"
+#include "sheet/TimingHistory.h"
 
 class QAbstractScrollArea;
 class QMenu;
@@ -71,6 +72,8 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     std::unique_ptr<LExecuteCircuit> Runner;
     // Resumes the runner while the circuit runs, at the interval SetSpeed sets.
     QTimer* CircuitTimer = nullptr;
+    // The clocks', lamps' and chosen connections' values at the last ticks and steps.
+    ww::TimingHistory Timing;
 
     QMenu* CircuitMenu = nullptr;
     QAction* RunMenu = nullptr;

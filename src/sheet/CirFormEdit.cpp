@@ -10,6 +10,7 @@
 
 #include "CirForm.h"
 #include "LabelEdit.h"
+#include "TimingMenu.h"
 #include "elements/Kinds.h"
 #include "platform/ErrorReport.h"
 
@@ -43,6 +44,7 @@ void TCircuitWindow::SetUpEditing() {
     RemoveLabelItem = item("RemoveLabel", tr("&Remove Label"), &TCircuitWindow::RemoveLabelClick);
     Bar2 = bar("Bar2");
     EditStorageItem = item("EditStorage", tr("Edit &Storage"), &TCircuitWindow::EditStorageClick);
+    ww::AddTimingDiagramItem(*this);
 }
 
 void TCircuitWindow::SetCrossPointer(bool cross) {

@@ -42,7 +42,10 @@ void TCircuitWindow::ToggleRun() {
     editor_->SetRunning(running_);
     UpdateRunControls(false);
     if (running_) {
-        Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] { RunnerTick(); });
+        Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] {
+            RunnerTick();
+            Timing.Record(*Circuit);
+        });
         // The timer only ever resumes a runner, so an idle sheet does without its wake-ups.
         CircuitTimer->start();
     } else if (Runner) {
@@ -59,6 +62,7 @@ void TCircuitWindow::RunnerTick() {
 
 void TCircuitWindow::StepCircuit() {
     editor_->DrawStep(SimulationStep);
+    Timing.Record(*Circuit);
 }
 
 void TCircuitWindow::CircuitTimerTimer() {
