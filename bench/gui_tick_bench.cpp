@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ticks per second of a running sheet at speed 1000 (a 1 ms timer), through the real runner
 // thread, the queued hand-over to the event loop, the tick and the drawing onto the sheet's
-// surface. Also how long a queued call waits meanwhile, which is what mouse and menu events wait
-// for. Run by hand (offscreen unless a display is named):
+// surface, with and without the timing diagram recording 100 traces. Also how long a queued call
+// waits meanwhile, which is what mouse and menu events wait for. Run by hand (offscreen unless a
+// display is named):
 //   build/bench/ww_gui_tick_bench
 #include <benchmark/benchmark.h>
 
@@ -86,7 +87,23 @@ void OpenCounter(TCircuitWindow& sheet) {
     sheet.Circuit->PropagateFromSwitches();
 }
 
-void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool values) {
+// The timing diagram's recording: the clocks and lamps, then element outputs in element order
+// up to the number of traces.
+void RecordTraces(TCircuitWindow& sheet, std::size_t traces) {
+    LCircuit& c = *sheet.Circuit;
+    sheet.Timing.Start(c);
+    for (const LGate* g : c.Gates()) {
+        for (const LConnection* out : g->Outputs()) {
+            if (sheet.Timing.TraceCount() >= traces) {
+                return;
+            }
+            sheet.Timing.AddConnection(c, *out);
+        }
+    }
+}
+
+void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool values,
+              std::size_t traces = 0) {
     BenchHost host;
     QMdiArea area;
     area.resize(1024, 768);
@@ -96,6 +113,9 @@ void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool valu
     sheet->showMaximized();
     build(*sheet);
     sheet->SetDebug(values);
+    if (traces > 0) {
+        RecordTraces(*sheet, traces);
+    }
     sheet->SetSpeed(1000);
     sheet->ToggleRun();
 
@@ -133,6 +153,7 @@ void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool valu
     const double ticks = static_cast<double>(sheet->TicksRun() - before);
     sheet->ToggleRun();
     state.counters["ticks/s"] = ticks / seconds;
+    state.counters["traces"] = static_cast<double>(sheet->Timing.TraceCount());
     state.counters["queued_wait_ms_mean"] = waits > 0 ? waitSum / waits : 0;
     state.counters["queued_wait_ms_max"] = waitMax;
 }
@@ -155,27 +176,59 @@ void BM_TimerAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerAlone)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
+// With the timing diagram recording 0 or 100 traces (the counter has fewer outputs: all of
+// them), to compare the tick rates in one run.
 void BM_CounterExample(benchmark::State& state) {
-    RunSheet(state, &OpenCounter, state.range(0) != 0);
+    RunSheet(state, &OpenCounter, state.range(0) != 0, static_cast<std::size_t>(state.range(1)));
 }
 BENCHMARK(BM_CounterExample)
-    ->ArgName("values")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"values", "traces"})
+    ->ArgsProduct({{0, 1}, {0, 100}})
     ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
 void BM_TenThousandGates(benchmark::State& state) {
-    RunSheet(state, &BuildNotChains, state.range(0) != 0);
+    RunSheet(state, &BuildNotChains, state.range(0) != 0, static_cast<std::size_t>(state.range(1)));
 }
 BENCHMARK(BM_TenThousandGates)
-    ->ArgName("values")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"values", "traces"})
+    ->ArgsProduct({{0, 1}, {0, 100}})
     ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// What one recorded tick of 100 traces costs, and one tick of the 10,000 gates without drawing
+// (the least a tick costs), in the same run: their ratio bounds what recording takes of the
+// runner's rate.
+void BM_RecordHundredTraces(benchmark::State& state) {
+    BenchHost host;
+    QMdiArea area;
+    auto* sheet = new TCircuitWindow(host);
+    area.addSubWindow(sheet);
+    BuildNotChains(*sheet);
+    RecordTraces(*sheet, 100);
+    LCircuit& c = *sheet->Circuit;
+    for (auto _ : state) {
+        sheet->Timing.Record(c);
+    }
+    state.counters["traces"] = static_cast<double>(sheet->Timing.TraceCount());
+}
+BENCHMARK(BM_RecordHundredTraces);
+
+void BM_TenThousandGatesTickUndrawn(benchmark::State& state) {
+    BenchHost host;
+    QMdiArea area;
+    auto* sheet = new TCircuitWindow(host);
+    area.addSubWindow(sheet);
+    BuildNotChains(*sheet);
+    LCircuit& c = *sheet->Circuit;
+    for (auto _ : state) {
+        c.AdvanceClocks();
+        c.PropagateFromClocks();
+    }
+}
+BENCHMARK(BM_TenThousandGatesTickUndrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,7 +7,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QT='[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)[^">]*[">]'
 failures=0
 
-# forbid FOLDER WHAT PATTERN: no source in src/FOLDER includes a header that PATTERN matches.
+# forbid PATH WHAT PATTERN: no source in src/PATH (a folder or a file) includes a header that
+# PATTERN matches.
 forbid() {
     local folder="$1" what="$2" pattern="$3"
     if grep -rnE "^\s*#\s*include\s*($pattern)" "$ROOT/src/$folder"; then
@@ -21,9 +22,14 @@ layer() { echo "[<\"]((\.\./)+)?$1/"; }
 
 for engine in model elements; do
     forbid "$engine" "a Qt header" "$QT"
-    for above in cli platform sheet app; do
+    for above in export cli platform sheet app; do
         forbid "$engine" "$above/" "$(layer "$above")"
     done
+done
+# export/ is what the command-line tool and the desktop program share: Qt-free, below both.
+forbid export "a Qt header" "$QT"
+for above in cli platform sheet app; do
+    forbid export "$above/" "$(layer "$above")"
 done
 forbid cli "a Qt header" "$QT"
 for above in platform sheet app; do
@@ -34,6 +40,11 @@ for above in cli sheet app; do
 done
 for above in cli app; do
     forbid sheet "$above/" "$(layer "$above")"
+done
+# The sheet's editor builds without Qt, on the engine alone.
+for editor in sheet/SheetEditor.h sheet/SheetEditor.cpp; do
+    forbid "$editor" "a Qt header" "$QT"
+    forbid "$editor" "platform/" "$(layer platform)"
 done
 forbid app "cli/" "$(layer cli)"
 

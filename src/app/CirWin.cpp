@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -24,11 +25,13 @@
 
 #include "About.h"
 #include "Bevels.h"
+#include "ExportPicture.h"
 #include "HelpWindow.h"
 #include "Palette.h"
 #include "Promdlg.h"
 #include "Ramdlg.h"
 #include "Splash.h"
+#include "TimingDocks.h"
 #include "elements/Kinds.h"
 #include "platform/ErrorReport.h"
 #include "platform/Icons.h"
@@ -68,12 +71,17 @@ TCircuitAnalyzer::TCircuitAnalyzer(ww::Prompts& prompts, Options options, QWidge
     SaveDialog.Filter = tr("Circuit File (*.cir)");
     SaveDialog.DialogMode = ww::FileDialog::Mode::Save;
     SaveDialog.Extension = ww::kCircuitExtension;
+    ExportDialog.Title = tr("Export Picture");
+    ExportDialog.Filter = tr("PNG Image (*.png)");
+    ExportDialog.DialogMode = ww::FileDialog::Mode::Save;
+    ExportDialog.Extension = QStringLiteral(".png");
 
     ClientArea = new QMdiArea;
     ClientArea->setBackground(palette().dark());
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TCircuitAnalyzer::SheetActivated);
 
     BuildMenus();
+    TimingDiagrams = new ww::TimingDocks(*this, prompts_);
     BuildToolBar();
     BuildPalette();
     BuildStatusBar();
@@ -100,6 +108,9 @@ TCircuitAnalyzer::~TCircuitAnalyzer() {
     // The frame reports activations while the widget base destroys the sheets, after this part
     // of the window is already gone.
     disconnect(ClientArea, nullptr, this, nullptr);
+    // The sheets go while this part is whole: a sheet's view that loses the focus as the window
+    // closes still reaches its host.
+    qDeleteAll(Sheets());
 }
 
 // Qt is built without exceptions: a handler's error is caught and reported before it could
@@ -129,6 +140,10 @@ void TCircuitAnalyzer::BuildMenus() {
     FileSaveAsItem = item(File1, "FileSaveAsItem", tr("Save &As..."));
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PrintMenu = item(File1, "PrintMenu", tr("Print..."));
+    File1->addSeparator()->setObjectName(QStringLiteral("ExportBar"));
+    ExportPictureItem = item(File1, "ExportPictureItem", tr("Export &Picture..."));
+    // Available whenever printing is.
+    connect(PrintMenu, &QAction::enabledChanged, ExportPictureItem, &QAction::setEnabled);
     File1->addSeparator()->setObjectName(QStringLiteral("N3"));
     FileExitItem = item(File1, "FileExitItem", tr("E&xit"));
 
@@ -161,6 +176,7 @@ void TCircuitAnalyzer::BuildMenus() {
     Connect(FileSaveItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveItemClick);
     Connect(FileSaveAsItem, &QAction::triggered, &TCircuitAnalyzer::FileSaveAsItemClick);
     Connect(PrintMenu, &QAction::triggered, &TCircuitAnalyzer::PrintMenuClick);
+    Connect(ExportPictureItem, &QAction::triggered, &TCircuitAnalyzer::ExportPictureItemClick);
     Connect(FileExitItem, &QAction::triggered, &TCircuitAnalyzer::FileExitItemClick);
     Connect(UndoMenu, &QAction::triggered, &TCircuitAnalyzer::UndoMenuClick);
     Connect(DeleteSelectionMenu, &QAction::triggered, &TCircuitAnalyzer::DeleteSelectionMenuClick);
@@ -267,6 +283,8 @@ void TCircuitAnalyzer::BuildPalette() {
         auto* box = new QScrollArea;
         box->setObjectName(QString::fromLatin1(boxName));
         box->setFrameShape(QFrame::NoFrame);
+        // A click on a button leaves the focus, and so Esc, with the sheet.
+        box->setFocusPolicy(Qt::NoFocus);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setWidget(new QWidget);
         pageLayout->addWidget(box);
@@ -279,8 +297,16 @@ void TCircuitAnalyzer::BuildPalette() {
     PageControlControls->setCurrentWidget(TabSheetLogic);
     PaletteButtons = new ww::Palette(*PageControlControls, *TabSheetLogic, *ScrollBoxLogic,
                                      *ScrollBoxElements, [this] {
-                                         if (TCircuitWindow* sheet = ActiveSheet()) {
-                                             sheet->AbandonPlacement();
+                                         // The pointer may have started a placement in a sheet
+                                         // that is not active; the active one goes last.
+                                         TCircuitWindow* active = ActiveSheet();
+                                         for (TCircuitWindow* sheet : Sheets()) {
+                                             if (sheet != active) {
+                                                 sheet->AbandonPlacement();
+                                             }
+                                         }
+                                         if (active != nullptr) {
+                                             active->AbandonPlacement();
                                          }
                                      });
 }
@@ -384,13 +410,13 @@ void TCircuitAnalyzer::CancelPlacement() {
 // Run and Stop are enabled only in the state they change, but each acts only in that state, so
 // that a press that arrives after the state changed cannot undo it.
 void TCircuitAnalyzer::RunBtnClick() {
-    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && !sheet->Running) {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && !sheet->Running()) {
         sheet->ToggleRun();
     }
 }
 
 void TCircuitAnalyzer::StopBtnClick() {
-    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && sheet->Running) {
+    if (TCircuitWindow* sheet = ActiveSheet(); sheet != nullptr && sheet->Running()) {
         sheet->ToggleRun();
     }
 }
@@ -429,6 +455,7 @@ TCircuitWindow* TCircuitAnalyzer::ActiveSheet() const {
 
 TCircuitWindow* TCircuitAnalyzer::CreateCircuitWindow(const QString& caption) {
     auto* sheet = new TCircuitWindow(*this);
+    TimingDiagrams->Attach(*sheet);
     ClientArea->addSubWindow(sheet);
     sheet->setWindowTitle(caption);
     sheet->showMaximized();
@@ -439,11 +466,13 @@ TCircuitWindow* TCircuitAnalyzer::CreateCircuitWindow(const QString& caption) {
 void TCircuitAnalyzer::SheetActivated(QMdiSubWindow* window) {
     if (auto* sheet = qobject_cast<TCircuitWindow*>(window)) {
         MergeMenus(sheet);
+        TimingDiagrams->Activate(sheet);
         sheet->FormActivate();
     } else if (Sheets().isEmpty()) {
         // The frame also reports no active sheet while the program is in the background; the
         // menus stay then.
         MergeMenus(nullptr);
+        TimingDiagrams->Activate(nullptr);
     }
 }
 
@@ -568,6 +597,12 @@ void TCircuitAnalyzer::PrintMenuClick() {
     }
     if (QPrinter* printer = PrintDialog->ChoosePrinter(this)) {
         ww::PrintCircuit(*sheet->Circuit, *printer);
+    }
+}
+
+void TCircuitAnalyzer::ExportPictureItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        ww::ExportPicture(*sheet, prompts_, this, ExportDialog);
     }
 }
 
@@ -743,6 +778,19 @@ bool TCircuitAnalyzer::event(QEvent* event) {
             Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+void TCircuitAnalyzer::keyPressEvent(QKeyEvent* event) {
+    // Keys that a control outside the sheets left alone (the speed bar's Esc) go to the active
+    // sheet, which sees key presses first.
+    TCircuitWindow* sheet = ActiveSheet();
+    const QString text = event->text();
+    if (sheet != nullptr && !text.isEmpty() && !sheet->isAncestorOf(QApplication::focusWidget())) {
+        ww::RunCommand(prompts_, this,
+                       [sheet, &text] { sheet->FormKeyPress(text.at(0).unicode()); });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TCircuitAnalyzer::resizeEvent(QResizeEvent* event) {

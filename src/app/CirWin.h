@@ -32,6 +32,7 @@ class TRAMDialog;
 namespace ww {
 class Palette;
 class StatusPanels;
+class TimingDocks;
 
 // The clock panel's text: the short date, a space, the time as "h:mm AM".
 QString DateTimeText(const QDateTime& moment, const QLocale& locale);
@@ -65,6 +66,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     QAction* FileSaveItem = nullptr;
     QAction* FileSaveAsItem = nullptr;
     QAction* PrintMenu = nullptr;
+    QAction* ExportPictureItem = nullptr;
     QAction* FileExitItem = nullptr;
     QMenu* Edit1 = nullptr;
     QAction* UndoMenu = nullptr;
@@ -102,6 +104,9 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     ww::StatusPanels* StatusBar = nullptr;
     ww::FileDialog OpenDialog;
     ww::FileDialog SaveDialog;
+    ww::FileDialog ExportDialog;
+    // The sheets' timing diagrams.
+    ww::TimingDocks* TimingDiagrams = nullptr;
     QTimer* ApplicationTimer = nullptr;
     QMdiArea* ClientArea = nullptr;
     // Gone once its own timer has released it.
@@ -130,6 +135,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void SaveBtnClick();
     void FileSaveAsItemClick();
     void PrintMenuClick();
+    void ExportPictureItemClick();
     void FileExitItemClick();
     // The Edit items act on the active sheet; without one they do nothing.
     void UndoMenuClick();
@@ -171,6 +177,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
 
   protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

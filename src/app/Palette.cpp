@@ -21,34 +21,10 @@ namespace ww {
 
 namespace {
 
-using P = Palette::Page;
-
-// clang-format off
-constexpr std::array<Palette::Place, Palette::kButtonCount> kPlaces = {{
-    {1, P::Logic, 0, 0, 26, 26},      {2, P::Logic, 26, 0, 26, 26},
-    {3, P::Logic, 0, 26, 26, 26},     {4, P::Logic, 26, 26, 26, 26},   {5, P::Logic, 52, 26, 26, 26},
-    {6, P::Logic, 0, 52, 26, 26},     {7, P::Logic, 26, 52, 26, 26},   {8, P::Logic, 52, 52, 26, 26},
-    {9, P::Logic, 0, 78, 26, 26},     {10, P::Logic, 26, 78, 26, 26},  {11, P::Logic, 52, 78, 26, 26},
-    {12, P::Logic, 0, 104, 26, 26},   {13, P::Logic, 26, 104, 26, 26}, {14, P::Logic, 52, 104, 26, 26},
-    {15, P::Logic, 0, 130, 26, 26},   {16, P::Logic, 26, 130, 26, 26}, {17, P::Logic, 52, 130, 26, 26},
-    {18, P::Logic, 0, 156, 26, 26},   {19, P::Logic, 26, 156, 26, 26}, {20, P::Logic, 52, 156, 26, 26},
-    {21, P::Logic, 0, 182, 26, 26},   {22, P::Logic, 26, 182, 26, 26},
-    {23, P::Logic, 0, 208, 26, 26},   {24, P::Logic, 26, 208, 26, 26},
-    {25, P::Elements, 0, 0, 41, 44},    {26, P::Elements, 41, 0, 41, 44},
-    {27, P::Elements, 0, 44, 41, 45},   {28, P::Elements, 41, 44, 41, 45},
-    {29, P::Elements, 0, 89, 41, 69},   {30, P::Elements, 41, 89, 41, 69},
-    {31, P::Elements, 0, 158, 46, 74},  {32, P::Elements, 46, 158, 46, 74},
-    {33, P::Elements, 0, 232, 41, 41},  {34, P::Elements, 41, 232, 41, 41},
-    {35, P::Elements, 0, 273, 46, 65},  {36, P::Elements, 46, 273, 48, 65},
-    {37, P::Elements, 0, 338, 47, 80},  {38, P::Elements, 47, 338, 47, 80},
-    {39, P::Elements, 1, 418, 47, 51},
-}};
-// clang-format on
-
 constexpr int kOutputKind = 22;
 
 std::size_t Index(int code) {
-    WW_ASSERT(code >= 1 && code <= Palette::kButtonCount);
+    WW_ASSERT(kinds::Find(code) != nullptr);
     return static_cast<std::size_t>(code - 1);
 }
 
@@ -86,10 +62,6 @@ QImage JunctionImage(bool withWire) {
 
 }  // namespace
 
-std::span<const Palette::Place> Palette::Layout() {
-    return kPlaces;
-}
-
 QImage Palette::ButtonImage(int code) {
     if (code == kJunctionKind || code == kWireKind) {
         return JunctionImage(code == kWireKind);
@@ -116,22 +88,24 @@ Palette::Palette(QTabWidget& pages, QWidget& logicPage, QScrollArea& logicBox,
     QWidget* elements = elementsBox.widget();
     QSize logicExtent;
     QSize elementsExtent;
-    for (const Place& place : kPlaces) {
-        const ElementKind* kind = kinds::Find(place.Code);
-        QWidget* content = place.OnPage == Page::Logic ? logic : elements;
-        QSize& extent = place.OnPage == Page::Logic ? logicExtent : elementsExtent;
+    buttons_.assign(kinds::All().size(), nullptr);
+    for (const ElementKind& kind : kinds::All()) {
+        const PaletteCell& place = kind.OnPalette;
+        const bool onLogic = place.Page == KindGroup::Logic;
+        QWidget* content = onLogic ? logic : elements;
+        QSize& extent = onLogic ? logicExtent : elementsExtent;
         auto* button = new PaletteButton(content);
-        button->setObjectName(QString::fromLatin1(kind->PaletteButton));
-        button->setToolTip(QString::fromLatin1(kind->Tooltip));
+        button->setObjectName(QString::fromLatin1(kind.PaletteButton));
+        button->setToolTip(QString::fromLatin1(kind.Tooltip));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(place.X, place.Y, place.Width, place.Height);
-        const QImage image = ButtonImage(place.Code);
+        const QImage image = ButtonImage(kind.Code);
         button->setIcon(icons::PixelIcon(image));
         button->setIconSize(image.size());
         extent = extent.expandedTo(QSize(place.X + place.Width, place.Y + place.Height));
-        buttons_[Index(place.Code)] = button;
-        const int code = place.Code;
+        buttons_[Index(kind.Code)] = button;
+        const int code = kind.Code;
         connect(button, &QToolButton::clicked, this, [this, code] {
             KeepOneDown(code);
             ButtonClick(code);
@@ -146,30 +120,30 @@ QToolButton* Palette::Button(int code) const {
     return buttons_[Index(code)];
 }
 
-void Palette::Release(Page page) {
-    for (const Place& place : kPlaces) {
-        if (place.OnPage == page) {
-            buttons_[Index(place.Code)]->setChecked(false);
+void Palette::Release(KindGroup page) {
+    for (const ElementKind& kind : kinds::All()) {
+        if (kind.OnPalette.Page == page) {
+            buttons_[Index(kind.Code)]->setChecked(false);
         }
     }
 }
 
 void Palette::ReleaseLogicButtons() {
-    Release(Page::Logic);
+    Release(KindGroup::Logic);
 }
 
 void Palette::ReleaseElementButtons() {
-    Release(Page::Elements);
+    Release(KindGroup::Elements);
 }
 
 void Palette::KeepOneDown(int code) {
     if (!Button(code)->isChecked()) {
         return;
     }
-    const Page page = kPlaces[Index(code)].OnPage;
-    for (const Place& place : kPlaces) {
-        if (place.OnPage == page && place.Code != code) {
-            buttons_[Index(place.Code)]->setChecked(false);
+    const KindGroup page = kinds::Find(code)->OnPalette.Page;
+    for (const ElementKind& kind : kinds::All()) {
+        if (kind.OnPalette.Page == page && kind.Code != code) {
+            buttons_[Index(kind.Code)]->setChecked(false);
         }
     }
 }

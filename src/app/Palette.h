@@ -3,9 +3,10 @@
 
 #include <QImage>
 #include <QObject>
-#include <array>
 #include <functional>
-#include <span>
+#include <vector>
+
+#include "elements/Kinds.h"
 
 class QScrollArea;
 class QTabWidget;
@@ -20,25 +21,12 @@ namespace ww {
 // CancelPlacement releases the page not shown.
 class Palette : public QObject {
   public:
-    enum class Page { Logic, Elements };
-
-    struct Place {
-        int Code;
-        Page OnPage;
-        int X;
-        int Y;
-        int Width;
-        int Height;
-    };
-    static constexpr int kButtonCount = 39;
-    // Every button in kind code order.
-    static std::span<const Place> Layout();
-
     // The button's picture: the element drawn dark on light; a dot for the junction, a line
     // turning a corner at a dot for the wire.
     static QImage ButtonImage(int code);
 
-    // Fills the two scroll boxes; abandonPlacement gives up the active sheet's placement.
+    // Fills the two scroll boxes with a button for each kind, where the kinds table places it;
+    // abandonPlacement gives up the active sheet's placement.
     Palette(QTabWidget& pages, QWidget& logicPage, QScrollArea& logicBox, QScrollArea& elementsBox,
             std::function<void()> abandonPlacement);
 
@@ -55,14 +43,15 @@ class Palette : public QObject {
     void ButtonClick(int code);
 
   private:
-    void Release(Page page);
+    void Release(KindGroup page);
     // At most one down per page: a button going down releases the others of its page.
     void KeepOneDown(int code);
 
     QTabWidget& pages_;
     QWidget& logicPage_;
     std::function<void()> abandonPlacement_;
-    std::array<QToolButton*, kButtonCount> buttons_{};
+    // By kind code less one.
+    std::vector<QToolButton*> buttons_;
 };
 
 }  // namespace ww

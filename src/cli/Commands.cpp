@@ -13,17 +13,16 @@
 
 #include "CircuitIo.h"
 #include "Cli.h"
-#include "Png.h"
 #include "Positions.h"
-#include "Render.h"
-#include "Vcd.h"
 #include "elements/ClockGate.h"
 #include "elements/OutputGate.h"
 #include "elements/PROMChip.h"
 #include "elements/SwitchGate.h"
+#include "export/Render.h"
+#include "export/Signals.h"
+#include "export/Vcd.h"
 #include "model/CirObj.h"
 #include "model/CircuitFileError.h"
-#include "model/RasterCanvas.h"
 
 namespace ww::cli {
 namespace {
@@ -86,13 +85,6 @@ class RowPrinter {
     std::vector<std::size_t> widths_;
 };
 
-// "S12" and the like; built by appending, as GCC 12 misreads "S" + std::to_string(...) at -O3.
-std::string ColumnName(char prefix, std::int32_t id) {
-    std::string name(1, prefix);
-    name += std::to_string(id);
-    return name;
-}
-
 // Header widths, each at least one value wide.
 std::vector<std::size_t> WidthsOf(std::span<const std::string> names) {
     std::vector<std::size_t> widths;
@@ -132,13 +124,6 @@ char CellText(std::int16_t cell) {
     // The loader admits only -1, 0 and 1.
     return cell == -1 ? 'x' : cell == 0 ? '0' : '1';
 }
-
-// A run's column: its name and the byte it shows (a clock's or lamp's State, a connection's
-// Value), which stays put for the circuit's life.
-struct Column {
-    std::string Name;
-    const std::uint8_t* Value;
-};
 }  // namespace
 
 void Info(const Arguments& a, std::ostream& out) {
@@ -205,14 +190,8 @@ int Run(const Arguments& a, std::ostream& out, std::ostream& err) {
         }
         switches.emplace_back(s, value);
     }
-    std::vector<Column> columns;
-    for (const LGate* g : c.Gates()) {
-        if (g->IsClock) {
-            columns.push_back({ColumnName('C', g->ID), &static_cast<const LClockGate*>(g)->State});
-        } else if (g->IsOutputLamp) {
-            columns.push_back({ColumnName('L', g->ID), &static_cast<const LOutputGate*>(g)->State});
-        }
-    }
+    // The columns stay put for the circuit's life: no item is removed during a run.
+    std::vector<Signal> columns = ClockAndLampSignals(c);
     if (!watches.empty()) {
         std::unordered_map<std::int32_t, const LConnection*> byId;
         for (const LConnection* conn : c.Connections()) {
@@ -223,12 +202,12 @@ int Run(const Arguments& a, std::ostream& out, std::ostream& err) {
             if (it == byId.end()) {
                 throw UsageError("--watch: no connection has ID " + std::to_string(id));
             }
-            columns.push_back({ColumnName('N', id), &it->second->Value});
+            columns.push_back({SignalName('N', id), &it->second->Value, it->second});
         }
     }
 
     std::vector<std::string> names{"tick"};
-    for (const Column& col : columns) {
+    for (const Signal& col : columns) {
         names.push_back(col.Name);
     }
     std::vector<std::size_t> widths = WidthsOf(names);
@@ -345,10 +324,10 @@ int Table(const Arguments& a, std::ostream& out, std::ostream& err) {
     }
     std::vector<std::string> names;
     for (const LSwitchGate* s : switches) {
-        names.push_back(ColumnName('S', s->ID));
+        names.push_back(SignalName('S', s->ID));
     }
     for (const LOutputGate* l : lamps) {
-        names.push_back(ColumnName('L', l->ID));
+        names.push_back(SignalName('L', l->ID));
     }
     RowPrinter rows(out, format, WidthsOf(names));
     rows.Print(names);
@@ -377,10 +356,7 @@ int Table(const Arguments& a, std::ostream& out, std::ostream& err) {
 void RenderPng(const Arguments& a, std::ostream& out) {
     LCircuit c;
     Load(c, a.Positionals[0]);
-    const SheetBox box = PictureBox(c, a.Has("--full"));
-    const std::unique_ptr<RasterImage> image = Render(c, box, a.Has("--values"));
-    const std::vector<std::uint8_t> png =
-        EncodePng(image->Width(), image->Height(), image->Pixels().data(), image->Width());
+    const std::vector<std::uint8_t> png = PicturePng(c, a.Has("--values"), a.Has("--full"));
     CommandOutput file(a.Positionals[1], out);
     file.Write(png);
     file.Commit();

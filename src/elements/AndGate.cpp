@@ -23,7 +23,3 @@ void LAndGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceGatePins();
 }
-
-LAndGate* LCircuit::NewAndGate(int inputs) {
-    return Add<LAndGate>(inputs);
-}

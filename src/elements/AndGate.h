@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // AND of 2 to 4 inputs. The first input is the starting value as it is (so an undriven first
@@ -15,3 +16,7 @@ class LAndGate : public LGate {
     LAndGate(LCircuit& circuit, int inputs);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewAndGate(int inputs) {
+    return NewElement<LAndGate>(inputs);
+}

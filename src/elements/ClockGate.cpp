@@ -28,7 +28,3 @@ void LClockGate::Read(CirReader& r) {
     LGate::Read(r);
     State = ww::ReadSourceState(r);
 }
-
-LClockGate* LCircuit::NewClock() {
-    return Add<LClockGate>();
-}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // An automatic source: every simulation tick toggles State, which drives the output. All clocks
@@ -26,3 +27,7 @@ class LClockGate : public LGate {
     explicit LClockGate(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewClock() {
+    return NewElement<LClockGate>();
+}

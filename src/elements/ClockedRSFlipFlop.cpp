@@ -39,7 +39,3 @@ void LClockedRSFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(0, Width, 10);
     PlaceOutput(1, Width, 29);
 }
-
-LClockedRSFlipFlop* LCircuit::NewClockedRSFlipFlop() {
-    return Add<LClockedRSFlipFlop>();
-}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // Level-sensitive RS latch: inputs S (0), CLK (1), R (2); outputs Q (0), not-Q (1).
@@ -21,3 +22,7 @@ class LClockedRSFlipFlop : public LGate {
     explicit LClockedRSFlipFlop(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewClockedRSFlipFlop() {
+    return NewElement<LClockedRSFlipFlop>();
+}

@@ -38,7 +38,3 @@ void LCounterElement::Place(std::int32_t x, std::int32_t y, bool centred) {
         PlaceOutput(j, Width, 3 + 11 * j);
     }
 }
-
-LCounterElement* LCircuit::NewCounter() {
-    return Add<LCounterElement>();
-}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // 4-bit up/down counter: inputs CLR (0), CUP (1), CDN (2); outputs Q4 .. Q1 (0 .. 3), Q4 the
@@ -24,3 +25,7 @@ class LCounterElement : public LGate {
     explicit LCounterElement(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewCounter() {
+    return NewElement<LCounterElement>();
+}

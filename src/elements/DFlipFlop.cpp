@@ -48,7 +48,3 @@ void LDFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(0, Width, 10);
     PlaceOutput(1, Width, 29);
 }
-
-LDFlipFlop* LCircuit::NewDFlipFlop() {
-    return Add<LDFlipFlop>();
-}

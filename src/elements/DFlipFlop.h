@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // Rising-edge D flip-flop: inputs D (0), CLK (1), PR (2), CLR (3); outputs Q (0), not-Q (1).
@@ -24,3 +25,7 @@ class LDFlipFlop : public LGate {
     void Latch(std::uint8_t q, std::uint8_t nq);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewDFlipFlop() {
+    return NewElement<LDFlipFlop>();
+}

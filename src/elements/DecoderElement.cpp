@@ -26,7 +26,3 @@ void LDecoderElement::Place(std::int32_t x, std::int32_t y, bool centred) {
         PlaceOutput(j, Width, 3 + 6 * j);
     }
 }
-
-LDecoderElement* LCircuit::NewDecoder() {
-    return Add<LDecoderElement>();
-}

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // BCD-to-decimal decoder: inputs A, B, C, D (0 .. 3) of weights 1, 2, 4, 8; outputs "9" .. "0"
@@ -28,3 +29,7 @@ class LDecoderElement : public LGate {
     explicit LDecoderElement(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewDecoder() {
+    return NewElement<LDecoderElement>();
+}

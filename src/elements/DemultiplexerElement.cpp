@@ -27,7 +27,3 @@ void LDemultiplexerElement::Place(std::int32_t x, std::int32_t y, bool centred) 
         PlaceOutput(j, Width, 3 + 6 * j);
     }
 }
-
-LDemultiplexerElement* LCircuit::NewDemultiplexer() {
-    return Add<LDemultiplexerElement>();
-}

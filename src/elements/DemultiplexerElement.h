@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // 1-to-8 demultiplexer: data input I (0), select inputs S0, S1, S2 (1 .. 3) on the bottom edge,
@@ -19,3 +20,7 @@ class LDemultiplexerElement : public LGate {
     explicit LDemultiplexerElement(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewDemultiplexer() {
+    return NewElement<LDemultiplexerElement>();
+}

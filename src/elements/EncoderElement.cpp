@@ -29,7 +29,3 @@ void LEncoderElement::Place(std::int32_t x, std::int32_t y, bool centred) {
         PlaceOutput(j, Width, 10 + 11 * j);
     }
 }
-
-LEncoderElement* LCircuit::NewEncoder() {
-    return Add<LEncoderElement>();
-}

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // Decimal-to-BCD priority encoder: inputs "1" .. "9" (0 .. 8); outputs D, C, B, A (0 .. 3) of
@@ -33,3 +34,7 @@ class LEncoderElement : public LGate {
     explicit LEncoderElement(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewEncoder() {
+    return NewElement<LEncoderElement>();
+}

@@ -27,7 +27,3 @@ void LFullAdder::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(0, Width, 5);
     PlaceOutput(1, Width, 24);
 }
-
-LFullAdder* LCircuit::NewFullAdder() {
-    return Add<LFullAdder>();
-}

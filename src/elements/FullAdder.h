@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // Full adder: inputs Ci (0), A (1), B (2); outputs S (0), Co (1), looked up at row
@@ -31,3 +32,7 @@ class LFullAdder : public LGate {
     explicit LFullAdder(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewFullAdder() {
+    return NewElement<LFullAdder>();
+}

@@ -26,7 +26,3 @@ void LHalfAdder::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(0, Width, 5);
     PlaceOutput(1, Width, 24);
 }
-
-LHalfAdder* LCircuit::NewHalfAdder() {
-    return Add<LHalfAdder>();
-}

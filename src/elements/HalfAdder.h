@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // Half adder: inputs A (0), B (1); outputs S (0), Co (1), looked up at row A + 2*B. Undriven
@@ -26,3 +27,7 @@ class LHalfAdder : public LGate {
     explicit LHalfAdder(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewHalfAdder() {
+    return NewElement<LHalfAdder>();
+}

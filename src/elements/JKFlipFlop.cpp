@@ -54,7 +54,3 @@ void LJKFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(0, Width, 10);
     PlaceOutput(1, Width, 29);
 }
-
-LJKFlipFlop* LCircuit::NewJKFlipFlop() {
-    return Add<LJKFlipFlop>();
-}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // Falling-edge JK flip-flop: inputs J (0), CLK (1), K (2), PR (3), CLR (4); outputs Q (0),
@@ -25,3 +26,7 @@ class LJKFlipFlop : public LGate {
     void Latch(std::uint8_t q, std::uint8_t nq);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewJKFlipFlop() {
+    return NewElement<LJKFlipFlop>();
+}

@@ -7,6 +7,29 @@
 class LCircuit;
 class LGate;
 
+// A sheet's Logic and Elements menus, and the palette's pages of the same names.
+enum class KindGroup { Logic, Elements };
+
+// Where a kind's item stands in its menu: the items follow in code order, those of a submenu
+// gathered in it where its first item comes.
+struct MenuPlace {
+    KindGroup Menu;
+    // The submenu's name and caption, or null for an item straight in the menu.
+    const char* Submenu = nullptr;
+    const char* SubmenuCaption = nullptr;
+    // The name of a separator before the item, or null for none.
+    const char* SeparatorBefore = nullptr;
+};
+
+// A palette button's page and its rectangle there, in pixels.
+struct PaletteCell {
+    KindGroup Page;
+    int X;
+    int Y;
+    int Width;
+    int Height;
+};
+
 // The one table of element kinds: codes, classes, pins, factories, menu items, palette
 // buttons and status texts. Files depend on the codes and class names; never renumber.
 struct ElementKind {
@@ -20,8 +43,12 @@ struct ElementKind {
     bool VariableInputs;
     const char* MenuItem;
     const char* MenuCaption;
+    MenuPlace InMenu;
+    // In the platform's portable text ("Ctrl+D"), or null.
+    const char* MenuShortcut;
     const char* PaletteButton;
     const char* Tooltip;
+    PaletteCell OnPalette;
     const char* StatusText;
 };
 
@@ -29,7 +56,7 @@ inline constexpr int kJunctionKind = 23;
 inline constexpr int kWireKind = 24;
 
 namespace ww::kinds {
-// Every kind, in code order 1 to 39.
+// Every kind, in code order from 1.
 std::span<const ElementKind> All();
 // The kind with this code, or null.
 const ElementKind* Find(int code);

@@ -22,7 +22,3 @@ void LMultiplexerElement::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceInput(10, 30, Height);
     PlaceOutput(0, Width, 7);
 }
-
-LMultiplexerElement* LCircuit::NewMultiplexer() {
-    return Add<LMultiplexerElement>();
-}

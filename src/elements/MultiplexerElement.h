@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // 8-to-1 multiplexer: data inputs "1" .. "8" (0 .. 7), select inputs S0, S1, S2 (8 .. 10) on
@@ -19,3 +20,7 @@ class LMultiplexerElement : public LGate {
     explicit LMultiplexerElement(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewMultiplexer() {
+    return NewElement<LMultiplexerElement>();
+}

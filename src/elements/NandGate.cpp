@@ -23,7 +23,3 @@ void LNandGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceGatePins();
 }
-
-LNandGate* LCircuit::NewNandGate(int inputs) {
-    return Add<LNandGate>(inputs);
-}

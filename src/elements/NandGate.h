@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // NAND of 2 to 4 inputs: the AND rule (first input taken as it is, every further input at 0
@@ -15,3 +16,7 @@ class LNandGate : public LGate {
     LNandGate(LCircuit& circuit, int inputs);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewNandGate(int inputs) {
+    return NewElement<LNandGate>(inputs);
+}

@@ -23,7 +23,3 @@ void LNorGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceGatePins();
 }
-
-LNorGate* LCircuit::NewNorGate(int inputs) {
-    return Add<LNorGate>(inputs);
-}

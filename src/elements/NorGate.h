@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // NOR of 2 to 4 inputs: the OR rule (first input taken as it is, every further input at 1
@@ -15,3 +16,7 @@ class LNorGate : public LGate {
     LNorGate(LCircuit& circuit, int inputs);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewNorGate(int inputs) {
+    return NewElement<LNorGate>(inputs);
+}

@@ -15,7 +15,3 @@ void LNotGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceGatePins();
 }
-
-LNotGate* LCircuit::NewNotGate() {
-    return Add<LNotGate>();
-}

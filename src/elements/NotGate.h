@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // NOT: 1 when the input is 0, otherwise 0 (an undriven input gives 0).
@@ -14,3 +15,7 @@ class LNotGate : public LGate {
     explicit LNotGate(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewNotGate() {
+    return NewElement<LNotGate>();
+}

@@ -23,7 +23,3 @@ void LOrGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceGatePins();
 }
-
-LOrGate* LCircuit::NewOrGate(int inputs) {
-    return Add<LOrGate>(inputs);
-}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // OR of 2 to 4 inputs. The first input is the starting value as it is; every further input at
@@ -15,3 +16,7 @@ class LOrGate : public LGate {
     LOrGate(LCircuit& circuit, int inputs);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewOrGate(int inputs) {
+    return NewElement<LOrGate>(inputs);
+}

@@ -14,7 +14,3 @@ void LOutputGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceInput(0, 0, 7);
 }
-
-LOutputGate* LCircuit::NewOutputGate() {
-    return Add<LOutputGate>();
-}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // An output lamp: keeps the last value of its input (0, 1 or undriven) and shows it.
@@ -22,3 +23,7 @@ class LOutputGate : public LGate {
     explicit LOutputGate(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewOutputGate() {
+    return NewElement<LOutputGate>();
+}

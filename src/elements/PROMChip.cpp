@@ -60,10 +60,6 @@ void LPROMChip::Read(CirReader& r) {
     Storage = read;
 }
 
-LPROMChip* LCircuit::NewPROMChip() {
-    return Add<LPROMChip>();
-}
-
 LGate* LCircuit::PROMChipAt(std::int32_t x, std::int32_t y) const {
     for (LGate* g : gates_) {
         if (dynamic_cast<const LPROMChip*>(g) != nullptr && g->HitTest(x, y)) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ChipStorage.h"
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // 16 x 4-bit PROM: inputs A0 .. A3 (0 .. 3, A0 of weight 1), CS (4, active at 0); outputs
@@ -27,3 +28,7 @@ class LPROMChip : public LGate {
     explicit LPROMChip(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewPROMChip() {
+    return NewElement<LPROMChip>();
+}

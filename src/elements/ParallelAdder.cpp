@@ -34,7 +34,3 @@ void LParallelAdder::Place(std::int32_t x, std::int32_t y, bool centred) {
     }
     PlaceOutput(4, Width, 47);
 }
-
-LParallelAdder* LCircuit::NewParallelAdder() {
-    return Add<LParallelAdder>();
-}

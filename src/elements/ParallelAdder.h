@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // 4-bit parallel adder: inputs A1 .. A4 (0 .. 3), B1 .. B4 (4 .. 7), Ci (8), A1 and B1 the
@@ -18,3 +19,7 @@ class LParallelAdder : public LGate {
     explicit LParallelAdder(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewParallelAdder() {
+    return NewElement<LParallelAdder>();
+}

@@ -39,10 +39,6 @@ void LRAMChip::Place(std::int32_t x, std::int32_t y, bool centred) {
     }
 }
 
-LRAMChip* LCircuit::NewRAMChip() {
-    return Add<LRAMChip>();
-}
-
 LGate* LCircuit::RAMChipAt(std::int32_t x, std::int32_t y) const {
     for (LGate* g : gates_) {
         if (dynamic_cast<const LRAMChip*>(g) != nullptr && g->HitTest(x, y)) {

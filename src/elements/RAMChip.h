@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ChipStorage.h"
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // 16 x 4-bit RAM: inputs A0 .. A3 (0 .. 3, A0 of weight 1), CS (4), WE (5), D3 .. D0
@@ -24,3 +25,7 @@ class LRAMChip : public LGate {
     explicit LRAMChip(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewRAMChip() {
+    return NewElement<LRAMChip>();
+}

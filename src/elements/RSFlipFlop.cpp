@@ -35,7 +35,3 @@ void LRSFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {
     PlaceOutput(0, Width, 10);
     PlaceOutput(1, Width, 29);
 }
-
-LRSFlipFlop* LCircuit::NewRSFlipFlop() {
-    return Add<LRSFlipFlop>();
-}

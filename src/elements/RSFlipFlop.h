@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // RS latch with active-low inputs S (0) and R (1); outputs Q (0) and not-Q (1).
@@ -21,3 +22,7 @@ class LRSFlipFlop : public LGate {
     explicit LRSFlipFlop(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewRSFlipFlop() {
+    return NewElement<LRSFlipFlop>();
+}

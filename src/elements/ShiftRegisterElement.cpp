@@ -47,7 +47,3 @@ void LShiftRegisterElement::Place(std::int32_t x, std::int32_t y, bool centred) 
         PlaceOutput(j, Width, 3 + 11 * j);
     }
 }
-
-LShiftRegisterElement* LCircuit::NewShiftRegister() {
-    return Add<LShiftRegisterElement>();
-}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // 4-bit bidirectional shift register: inputs A, B, C, D (0 .. 3), DSR (4), DSL (5), CLK (6),
@@ -23,3 +24,7 @@ class LShiftRegisterElement : public LGate {
     explicit LShiftRegisterElement(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewShiftRegister() {
+    return NewElement<LShiftRegisterElement>();
+}

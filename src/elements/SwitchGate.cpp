@@ -28,7 +28,3 @@ void LSwitchGate::Read(CirReader& r) {
     LGate::Read(r);
     State = ww::ReadSourceState(r);
 }
-
-LSwitchGate* LCircuit::NewSwitch() {
-    return Add<LSwitchGate>();
-}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/CirObj.h"
 #include "model/Gate.h"
 
 // A manual source: drives its State (0 or 1) onto its output; the user flips it.
@@ -25,3 +26,7 @@ class LSwitchGate : public LGate {
     explicit LSwitchGate(LCircuit& circuit);
     friend class LCircuit;
 };
+
+inline auto LCircuit::NewSwitch() {
+    return NewElement<LSwitchGate>();
+}

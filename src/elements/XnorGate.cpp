@@ -23,7 +23,3 @@ void LXnorGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceGatePins();
 }
-
-LXnorGate* LCircuit::NewXnorGate(int inputs) {
-    return Add<LXnorGate>(inputs);
-}

@@ -23,7 +23,3 @@ void LXorGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     LGate::Place(x, y, centred);
     PlaceGatePins();
 }
-
-LXorGate* LCircuit::NewXorGate(int inputs) {
-    return Add<LXorGate>(inputs);
-}

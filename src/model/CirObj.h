@@ -16,31 +16,6 @@
 #include "ValuePool.h"
 #include "Wire.h"
 
-class LSwitchGate;
-class LClockGate;
-class LAndGate;
-class LNandGate;
-class LOrGate;
-class LNorGate;
-class LXorGate;
-class LXnorGate;
-class LNotGate;
-class LOutputGate;
-class LRSFlipFlop;
-class LClockedRSFlipFlop;
-class LDFlipFlop;
-class LJKFlipFlop;
-class LEncoderElement;
-class LDecoderElement;
-class LMultiplexerElement;
-class LDemultiplexerElement;
-class LHalfAdder;
-class LFullAdder;
-class LParallelAdder;
-class LCounterElement;
-class LShiftRegisterElement;
-class LRAMChip;
-class LPROMChip;
 class CirReader;
 
 // One circuit: owns every element, connection and wire, hands out identifiers, propagates
@@ -85,31 +60,50 @@ class LCircuit {
     void RemoveConnection(LConnection* connection);
     void RemoveGate(LGate* gate);
 
-    LSwitchGate* NewSwitch();
-    LClockGate* NewClock();
-    LAndGate* NewAndGate(int inputs);
-    LNandGate* NewNandGate(int inputs);
-    LOrGate* NewOrGate(int inputs);
-    LNorGate* NewNorGate(int inputs);
-    LXorGate* NewXorGate(int inputs);
-    LXnorGate* NewXnorGate(int inputs);
-    LNotGate* NewNotGate();
-    LOutputGate* NewOutputGate();
-    LRSFlipFlop* NewRSFlipFlop();
-    LClockedRSFlipFlop* NewClockedRSFlipFlop();
-    LDFlipFlop* NewDFlipFlop();
-    LJKFlipFlop* NewJKFlipFlop();
-    LEncoderElement* NewEncoder();
-    LDecoderElement* NewDecoder();
-    LMultiplexerElement* NewMultiplexer();
-    LDemultiplexerElement* NewDemultiplexer();
-    LHalfAdder* NewHalfAdder();
-    LFullAdder* NewFullAdder();
-    LParallelAdder* NewParallelAdder();
-    LCounterElement* NewCounter();
-    LShiftRegisterElement* NewShiftRegister();
-    LRAMChip* NewRAMChip();
-    LPROMChip* NewPROMChip();
+    // One factory per element kind, each defined in its kind's header: the caller includes the
+    // header and gets the kind's own class.
+    inline auto NewSwitch();
+    inline auto NewClock();
+    inline auto NewAndGate(int inputs);
+    inline auto NewNandGate(int inputs);
+    inline auto NewOrGate(int inputs);
+    inline auto NewNorGate(int inputs);
+    inline auto NewXorGate(int inputs);
+    inline auto NewXnorGate(int inputs);
+    inline auto NewNotGate();
+    inline auto NewOutputGate();
+    inline auto NewRSFlipFlop();
+    inline auto NewClockedRSFlipFlop();
+    inline auto NewDFlipFlop();
+    inline auto NewJKFlipFlop();
+    inline auto NewEncoder();
+    inline auto NewDecoder();
+    inline auto NewMultiplexer();
+    inline auto NewDemultiplexer();
+    inline auto NewHalfAdder();
+    inline auto NewFullAdder();
+    inline auto NewParallelAdder();
+    inline auto NewCounter();
+    inline auto NewShiftRegister();
+    inline auto NewRAMChip();
+    inline auto NewPROMChip();
+
+    // Makes an element of class T, whose constructor takes this circuit and then args, and adds
+    // it to the gates (and to its role's list). A kind without a factory of its own is made so.
+    template <class T, class... Args>
+    T* NewElement(Args&&... args) {
+        T* gate = new (arena_) T(*this, std::forward<Args>(args)...);
+        gates_.push_back(gate);
+        netlistStale_ = true;
+        if (gate->IsClock) {
+            clocks_.push_back(gate);
+        } else if (gate->IsSwitch) {
+            switches_.push_back(gate);
+        } else if (gate->IsOutputLamp) {
+            lamps_.push_back(gate);
+        }
+        return gate;
+    }
 
     // Hit tests in sheet coordinates: the first match in list order, or null.
     LConnection* ConnectionAt(std::int32_t x, std::int32_t y,
@@ -144,21 +138,6 @@ class LCircuit {
     std::string CheckInvariants() const;
 
   private:
-    // Every factory (each defined beside its kind) makes the element through this.
-    template <class T, class... Args>
-    T* Add(Args&&... args) {
-        T* gate = new (arena_) T(*this, std::forward<Args>(args)...);
-        gates_.push_back(gate);
-        netlistStale_ = true;
-        if (gate->IsClock) {
-            clocks_.push_back(gate);
-        } else if (gate->IsSwitch) {
-            switches_.push_back(gate);
-        } else if (gate->IsOutputLamp) {
-            lamps_.push_back(gate);
-        }
-        return gate;
-    }
     RoleList* RoleOf(const LGate* gate);
     void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -13,11 +14,10 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
-#include <span>
 #include <vector>
 
 #include "elements/Kinds.h"
-#include "model/Assert.h"
+#include "model/Exec.h"
 #include "platform/ErrorReport.h"
 #include "platform/Icons.h"
 
@@ -44,28 +44,6 @@ namespace {
 std::string LocalName(const QString& name) {
     return QFile::encodeName(name).toStdString();
 }
-
-// The Logic and Elements menus: runs of kind codes, some in a submenu of their own.
-struct MenuRun {
-    const char* Submenu;  // caption, or null for items straight in the menu
-    const char* Name;
-    int First;  // 0 for a separator
-    int Last;
-};
-
-constexpr MenuRun kLogicRuns[] = {
-    {nullptr, nullptr, 1, 2},   {"And", "AndMenu", 3, 5},   {"Nand", "Nand1", 6, 8},
-    {"Or", "Or1", 9, 11},       {"Nor", "Nor1", 12, 14},    {"Xor", "Xor1", 15, 17},
-    {"Xnor", "Xnor1", 18, 20},  {nullptr, nullptr, 21, 22}, {nullptr, "N6", 0, 0},
-    {nullptr, nullptr, 23, 24},
-};
-
-constexpr MenuRun kElementsRuns[] = {
-    {"Flip Flop", "FlipFlop2", 25, 28},
-    {nullptr, nullptr, 29, 32},
-    {"Adder", "AdderMenu", 33, 35},
-    {nullptr, nullptr, 36, 39},
-};
 
 }  // namespace
 
@@ -118,7 +96,13 @@ class SheetView : public QAbstractScrollArea {
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
-        Handle([&] { sheet_.FormMouseMove(at.x(), at.y()); });
+        Handle([&] {
+            // A move with the button up in the middle of a drag: its release went elsewhere.
+            if (!event->buttons().testFlag(Qt::LeftButton)) {
+                sheet_.InterruptDrag();
+            }
+            sheet_.FormMouseMove(at.x(), at.y());
+        });
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         Handle([&] { sheet_.FormMouseUp(event->button()); });
@@ -128,6 +112,18 @@ class SheetView : public QAbstractScrollArea {
             Handle([&] { sheet_.FormKeyPress(text.at(0).unicode()); });
         }
         QAbstractScrollArea::keyPressEvent(event);
+    }
+    // A modal dialog blocks the sheet as it opens, before it takes the focus.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) {
+            Handle([&] { sheet_.InterruptDrag(); });
+        }
+        return QAbstractScrollArea::event(event);
+    }
+    // A modal dialog, a pop-up or another window takes the keys, and with them the pointer.
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractScrollArea::focusOutEvent(event);
+        Handle([&] { sheet_.InterruptDrag(); });
     }
 
   private:
@@ -156,6 +152,7 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     SaveDialog1.DialogMode = ww::FileDialog::Mode::Save;
     SaveDialog1.Extension = ww::kCircuitExtension;
 
+    editor_ = std::make_unique<SheetEditor>(static_cast<EditorHost&>(*this), *Circuit);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ww::icons::SheetIcon());
     view_ = new SheetView(*this);
@@ -166,6 +163,14 @@ TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
     UpdateRunControls(false);
     SetUpRunControl();
     SetUpEditing();
+}
+
+TCircuitWindow::~TCircuitWindow() {
+    // The runner's thread posts through runnerDispatcher_, so it has to end first.
+    Runner.reset();
+    // The view goes while the sheet is whole: the frame's base would take the focus from it
+    // when only the frame is left of the sheet.
+    delete view_;
 }
 
 void TCircuitWindow::BuildMenus() {
@@ -180,36 +185,33 @@ void TCircuitWindow::BuildMenus() {
     StopMenu = CircuitMenu->addAction(tr("S&top"));
     StopMenu->setObjectName(QStringLiteral("StopMenu"));
 
-    kindItems_.assign(static_cast<std::size_t>(ww::kinds::All().size()) + 1, nullptr);
-    const auto fill = [this](QMenu* menu, std::span<const MenuRun> runs) {
-        for (const MenuRun& run : runs) {
-            if (run.First == 0) {
-                menu->addSeparator()->setObjectName(QString::fromLatin1(run.Name));
-                continue;
-            }
-            QMenu* target = menu;
-            if (run.Submenu != nullptr) {
-                target = menu->addMenu(QString::fromLatin1(run.Submenu));
-                target->setObjectName(QString::fromLatin1(run.Name));
-            }
-            for (int code = run.First; code <= run.Last; ++code) {
-                const ElementKind* kind = ww::kinds::Find(code);
-                WW_ASSERT(kind != nullptr);
-                QAction* item = target->addAction(QString::fromLatin1(kind->MenuCaption));
-                item->setObjectName(QString::fromLatin1(kind->MenuItem));
-                if (code == kWireKind) {
-                    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-                }
-                kindItems_[static_cast<std::size_t>(code)] = item;
-            }
-        }
-    };
     LogicMenu = new QMenu(tr("&Logic"), this);
     LogicMenu->setObjectName(QStringLiteral("LogicMenu"));
-    fill(LogicMenu, kLogicRuns);
     ElementsMenu = new QMenu(tr("&Elements"), this);
     ElementsMenu->setObjectName(QStringLiteral("ElementsMenu"));
-    fill(ElementsMenu, kElementsRuns);
+    kindItems_.assign(ww::kinds::All().size() + 1, nullptr);
+    for (const ElementKind& kind : ww::kinds::All()) {
+        const MenuPlace& place = kind.InMenu;
+        QMenu* target = place.Menu == KindGroup::Logic ? LogicMenu : ElementsMenu;
+        if (place.SeparatorBefore != nullptr) {
+            target->addSeparator()->setObjectName(QString::fromLatin1(place.SeparatorBefore));
+        }
+        if (place.Submenu != nullptr) {
+            const QString name = QString::fromLatin1(place.Submenu);
+            QMenu* submenu = target->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
+            if (submenu == nullptr) {
+                submenu = target->addMenu(QString::fromLatin1(place.SubmenuCaption));
+                submenu->setObjectName(name);
+            }
+            target = submenu;
+        }
+        QAction* item = target->addAction(QString::fromLatin1(kind.MenuCaption));
+        item->setObjectName(QString::fromLatin1(kind.MenuItem));
+        if (kind.MenuShortcut != nullptr) {
+            item->setShortcut(QKeySequence(QString::fromLatin1(kind.MenuShortcut)));
+        }
+        kindItems_[static_cast<std::size_t>(kind.Code)] = item;
+    }
 }
 
 QList<QMenu*> TCircuitWindow::SheetMenus() const {
@@ -237,17 +239,17 @@ const ww::RasterSurface& TCircuitWindow::Surface() const {
 }
 
 RasterCanvas& TCircuitWindow::SheetCanvas() {
-    view_->viewport()->update();
-    return view_->Surface().Canvas();
-}
-
-RasterCanvas& TCircuitWindow::TrackedCanvas() {
     RasterCanvas& canvas = view_->Surface().Canvas();
-    canvas.SetDamageTracking(true);
+    if (trackChanges_) {
+        canvas.SetDamageTracking(true);
+    } else {
+        view_->viewport()->update();
+    }
     return canvas;
 }
 
 void TCircuitWindow::ShowChanges() {
+    trackChanges_ = false;
     RasterCanvas& canvas = view_->Surface().Canvas();
     canvas.SetDamageTracking(false);
     const std::vector<Rect> changed = canvas.TakeDamage();
@@ -276,13 +278,13 @@ void TCircuitWindow::FormActivate() {
 }
 
 void TCircuitWindow::ShowStatus() {
-    host_.SetStatusText(StatusText);
+    host_.SetStatusText(QString::fromStdString(editor_->StatusText()));
 }
 
 void TCircuitWindow::FormPaint() {
     RasterCanvas& canvas = SheetCanvas();
     canvas.Fill(rgb::White);
-    DrawUnderEdit(canvas);
+    editor_->DrawUnderEdit(canvas);
 }
 
 void TCircuitWindow::Invalidate() {
@@ -303,10 +305,10 @@ void TCircuitWindow::SaveCircuit(QString name) {
     name = ww::CircuitFileName(name);
     FileName = name;
     // The file holds only what is on the sheet.
-    const int waiting = PutPlacementAside();
-    Circuit->SaveToFile(LocalName(name));
-    Modified = false;
-    StartPlacing(waiting);
+    editor_->SaveAside([this, &name] {
+        Circuit->SaveToFile(LocalName(name));
+        Modified = false;
+    });
 }
 
 void TCircuitWindow::OpenCircuit(QString name) {
@@ -326,46 +328,22 @@ void TCircuitWindow::SetCaptionFromFileName(const QString& name) {
 
 void TCircuitWindow::UpdateRunControls(bool closing) {
     RunControlState state;
-    state.RunEnabled = !closing && !Running;
-    state.StopEnabled = !closing && Running;
+    state.RunEnabled = !closing && !running_;
+    state.StopEnabled = !closing && running_;
     state.DebugEnabled = !closing;
     state.DebugDown = !closing && DebugMode;
     state.SheetCommandsEnabled = !closing;
     RunMenu->setEnabled(state.RunEnabled);
     StepMenu->setEnabled(state.RunEnabled);
     StopMenu->setEnabled(state.StopEnabled);
-    host_.SetRunControls(state);
+    if (IsActiveSheet()) {
+        host_.SetRunControls(state);
+    }
 }
 
-void TCircuitWindow::AbandonPlacement() {
-    GiveUpDrag();
-    if (EditState == esPlacingElement && PendingElement != nullptr) {
-        Circuit->RemoveGate(PendingElement);
-    } else if (EditState == esPlacingJunction && PendingJunction != nullptr) {
-        Circuit->RemoveConnection(PendingJunction);
-    }
-    PendingElement = nullptr;
-    PendingJunction = nullptr;
-    EditState = esIdle;
-    StatusText.clear();
-    ShowStatus();
-}
-
-void TCircuitWindow::ClearSelection() {
-    if (!Selection) {
-        return;
-    }
-    RasterCanvas& canvas = SheetCanvas();
-    for (LElement* item : *Selection) {
-        if (auto* gate = dynamic_cast<LGate*>(item)) {
-            gate->Erase(canvas, OffX(), OffY(), true);
-            gate->Draw(canvas, OffX(), OffY(), false);
-        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
-            junction->EraseDot(canvas, OffX(), OffY(), true);
-            junction->DrawDot(canvas, OffX(), OffY(), false);
-        }
-    }
-    Selection.reset();
+bool TCircuitWindow::IsActiveSheet() const {
+    // A sheet not yet in a frame is the one being made active.
+    return mdiArea() == nullptr || mdiArea()->currentSubWindow() == this;
 }
 
 void TCircuitWindow::FormCloseQuery() {

@@ -12,7 +12,9 @@
 #include "platform/Prompts.h"
 #include "platform/QtDispatcher.h"
 #include "platform/RasterSurface.h"
+#include "sheet/SheetEditor.h"
 #include "sheet/SheetHost.h"
+#include "sheet/TimingHistory.h"
 
 class QAbstractScrollArea;
 class QMenu;
@@ -22,25 +24,6 @@ class LRAMChip;
 class LPROMChip;
 class LSwitchGate;
 class SheetView;
-
-enum TEditState : std::int32_t {
-    esIdle = -1,
-    esPlacingElement = 0,
-    esWiring = 1,
-    esPlacingJunction = 2,
-    esMovingJunction = 3,
-    esMovingElement = 4,
-    esSelectingArea = 5,
-};
-
-enum TPopupChoice : std::int32_t {
-    pcNone = 0,
-    pcFlipSwitch = 1,
-    pcAddLabel = 2,
-    pcEditLabel = 3,
-    pcRemoveLabel = 4,
-    pcEditStorage = 5,
-};
 
 namespace ww {
 inline constexpr const char* kCircuitExtension = ".cir";
@@ -53,9 +36,9 @@ QString CaptionFromFileName(const QString& name);
 }  // namespace ww
 
 // A circuit sheet: one circuit, shown on a white, scrollable 2500 × 2500 area inside the main
-// window's frame. The sheet owns its circuit; every reference field below points into it or is
-// null.
-class TCircuitWindow : public QMdiSubWindow {
+// window's frame. The sheet owns its circuit and adapts the view's events, its menus and its
+// dialogs to the circuit's editor.
+class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     Q_OBJECT
     // The view hands its pointer and key events to the handlers here.
     friend class SheetView;
@@ -69,48 +52,28 @@ class TCircuitWindow : public QMdiSubWindow {
     explicit TCircuitWindow(SheetHost& host, QWidget* parent = nullptr);
     ~TCircuitWindow() override;
 
-    LGate* PendingElement = nullptr;
-    LWire* RubberWire = nullptr;
-    LConnection* PendingJunction = nullptr;
-    LConnection* HoverConnection = nullptr;
-    LConnection* WireStart = nullptr;
-    LConnection* WireEnd = nullptr;
-    LConnection* WireTarget = nullptr;
-    bool OverConnection = false;
-    LGate* HitElement = nullptr;
-    LConnection* DragJunction = nullptr;
-    bool Running = false;
     // The circuit has changes its file does not hold yet.
     bool Modified = false;
-    std::int32_t BandStartX = 0;
-    std::int32_t BandStartY = 0;
-    std::int32_t BandEndX = 0;
-    std::int32_t BandEndY = 0;
-    // Items the user added, oldest first.
-    std::vector<LElement*> UndoHistory;
-    // Selected elements and junctions; none is different from an empty selection.
-    std::optional<std::vector<LElement*>> Selection;
-    TPopupChoice PopupChoice = pcNone;
     // Value display: wires that carry 1 are drawn red.
     bool DebugMode = false;
-    bool PaletteArmed = true;
-    std::int32_t LastPaletteKind = -100;
     std::unique_ptr<LCircuit> Circuit;
     // Empty until the circuit is saved or opened.
     QString FileName;
-    LRAMChip* PopupRAM = nullptr;
-    LPROMChip* PopupPROM = nullptr;
-    TEditState EditState = esIdle;
-    // Shown in the main window's status bar while this sheet is active.
-    QString StatusText;
+
+    // The editing of the circuit, which the view's events and the Edit commands drive.
+    SheetEditor& Editor() { return *editor_; }
+    const SheetEditor& Editor() const { return *editor_; }
+    bool Running() const { return running_; }
 
     // Used when a sheet that was never saved closes with changes.
     ww::FileDialog SaveDialog1;
 
     // Paces the circuit while it runs; none while it is stopped.
     std::unique_ptr<LExecuteCircuit> Runner;
-    // Resumes the runner; runs from creation, at the interval SetSpeed sets.
+    // Resumes the runner while the circuit runs, at the interval SetSpeed sets.
     QTimer* CircuitTimer = nullptr;
+    // The clocks', lamps' and chosen connections' values at the last ticks and steps.
+    ww::TimingHistory Timing;
 
     QMenu* CircuitMenu = nullptr;
     QAction* RunMenu = nullptr;
@@ -130,6 +93,8 @@ class TCircuitWindow : public QMdiSubWindow {
     void UpdateRunControls(bool closing);
     void ShowStatus();
     void AbandonPlacement();
+    // A drag whose release will not come is given up.
+    void InterruptDrag();
     void ClearSelection();
     // The pop-up's Edit Storage for a RAM or PROM chip: its editor, then the circuit evaluated
     // again whatever the editor's result.
@@ -152,11 +117,8 @@ class TCircuitWindow : public QMdiSubWindow {
 
     // Placement of a kind code 1 to 39; a code outside starts nothing.
     void StartPlacing(int kind);
-    void BeginPlacement(int kind);
     // Every Logic and Elements item: one element of its kind, the palette released.
     void KindMenuClick(int kind);
-    // At most the last 100 additions are kept.
-    void RecordAdded(LElement* item);
     void UndoAdd();
     void SelectAll();
     void DeleteSelection();
@@ -192,12 +154,12 @@ class TCircuitWindow : public QMdiSubWindow {
     bool FormClose();
 
     // Scroll positions, which are also the drawing offsets.
-    int OffX() const;
-    int OffY() const;
+    int OffX() const override;
+    int OffY() const override;
     QAbstractScrollArea* View() const;
     const ww::RasterSurface& Surface() const;
     // The canvas every drawing call uses; the screen follows at the next paint.
-    RasterCanvas& SheetCanvas();
+    RasterCanvas& SheetCanvas() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -208,50 +170,30 @@ class TCircuitWindow : public QMdiSubWindow {
     void Invalidate();
     void SetUpRunControl();
     void RunnerTick();
-    // The canvas for drawing whose changes alone the screen is to take up, by ShowChanges.
-    RasterCanvas& TrackedCanvas();
+    // Only the active sheet sets the main window's controls.
+    bool IsActiveSheet() const;
+    // Sends the screen just what drawing changed since trackChanges_ was set.
     void ShowChanges();
     // A closing sheet stops its circuit first, so that no tick reaches it afterwards.
     void StopOnClose();
 
     // Editing (CirFormEdit.cpp).
     void SetUpEditing();
-    // The circuit tells the sheet of each item it removes.
-    void WatchRemovals();
-    void ForgetItem(const LElement* item);
-    void PaletteStep();
-    void DropPending(int sx, int sy);
-    // Gives up a waiting item and the wire being drawn before a save; the kind to start
-    // placing again afterwards, or 0.
-    int PutPlacementAside();
-    void GoIdle();
-    void StartMovingJunction(LConnection* junction);
-    void DropMovedJunction();
-    void StartMovingElement(LGate* gate);
-    void DropMovedElement();
-    void SelectBand();
-    void MarkSelected(RasterCanvas& canvas, LElement* item);
-    // Ends a move or a band with nothing changed, or drops the wire being drawn.
-    void GiveUpDrag();
-    // The circuit, then the ghosts of a selection or a drag over it, as the inverted drawing
-    // steps would have left the sheet.
-    void DrawUnderEdit(RasterCanvas& canvas);
-    // A running circuit's ticks draw over a drag's ghosts: the sheet is drawn afresh first.
-    void CatchUpWithTicks();
-    void ShowTip();
-    void ParkTip();
-    void StartWire(int sx, int sy);
-    void DragWire(int sx, int sy);
-    void Bend(int sx, int sy);
-    void RemoveRubberWire();
-    void FinishWire();
-    void DropRubberWire();
-    void SetCrossPointer(bool cross);
-    bool IsSelected(const LElement* item) const;
-    Rect BandRect() const;
-    void OpenPopupMenu(int x, int y, int sx, int sy);
-    void FlipSwitch(LSwitchGate* sw);
-    void EditElementLabel(LGate* element, bool current);
+
+    // What the editor asks of its window.
+    bool ValuesShown() const override { return DebugMode; }
+    void SetCrossPointer(bool cross) override;
+    void SetStatusText(const std::string& text) override;
+    void MarkModified() override { Modified = true; }
+    void Repaint() override { FormPaint(); }
+    void RequestRepaint() override { Invalidate(); }
+    TPopupChoice ChoosePopupItem(const PopupItems& items, int x, int y) override;
+    bool AskYesNo(const std::string& title, const std::string& text) override;
+    std::optional<std::string> AskLabel(const std::string& offered) override;
+    void EditStorage(LGate& chip) override { EditStorage(&chip); }
+    int SelectedElementKind() const override { return host_.SelectedElementKind(); }
+    void SetSelectedElementKind(int kind) override { host_.SetSelectedElementKind(kind); }
+    bool WireButtonDown() const override { return host_.WireButtonDown(); }
 
     SheetHost& host_;
     SheetView* view_ = nullptr;
@@ -259,9 +201,12 @@ class TCircuitWindow : public QMdiSubWindow {
     bool repaintQueued_ = false;
     ww::QtDispatcher runnerDispatcher_;
     std::uint64_t ticksRun_ = 0;
-    // Ticks run when a drag last drew.
-    std::uint64_t ticksDrawn_ = 0;
-    // Where the loose end of the wire being drawn is, in sheet coordinates.
-    int tipX_ = 0;
-    int tipY_ = 0;
+    bool running_ = false;
+    // While set, SheetCanvas notes the boxes drawing changes instead of sending the whole view
+    // to the screen.
+    bool trackChanges_ = false;
+    // The choice of the pop-up menu that is open.
+    TPopupChoice popupChoice_ = pcNone;
+    // Made after the circuit and gone before it.
+    std::unique_ptr<SheetEditor> editor_;
 };

@@ -2,18 +2,12 @@
 // The sheet's run control: Run, Step, Stop, the speed, the value display and the timer that paces
 // a running circuit.
 #include <QAction>
-#include <QMdiArea>
 #include <QTimer>
 #include <algorithm>
 
 #include "CirForm.h"
 #include "model/Exec.h"
 #include "platform/ErrorReport.h"
-
-TCircuitWindow::~TCircuitWindow() {
-    // The runner's thread posts through runnerDispatcher_, so it has to end first.
-    Runner.reset();
-}
 
 void TCircuitWindow::SetUpRunControl() {
     const auto handle = [this](QAction* item, void (TCircuitWindow::*handler)()) {
@@ -44,10 +38,14 @@ void TCircuitWindow::StopMenuClick() {
 void TCircuitWindow::ToggleRun() {
     ClearSelection();
     AbandonPlacement();
-    Running = !Running;
+    running_ = !running_;
+    editor_->SetRunning(running_);
     UpdateRunControls(false);
-    if (Running) {
-        Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] { RunnerTick(); });
+    if (running_) {
+        Runner = std::make_unique<LExecuteCircuit>(runnerDispatcher_, [this] {
+            RunnerTick();
+            Timing.Record(*Circuit);
+        });
         // The timer only ever resumes a runner, so an idle sheet does without its wake-ups.
         CircuitTimer->start();
     } else if (Runner) {
@@ -59,26 +57,19 @@ void TCircuitWindow::ToggleRun() {
 
 void TCircuitWindow::RunnerTick() {
     ++ticksRun_;
-    if (Circuit->ShowValues && (Selection || EditState != esIdle)) {
-        // Redrawing everything over the marks of an edit in progress (selection, ghosts, the
-        // wire being drawn) would wipe them: repaint the sheet with them instead.
-        Circuit->ShowValues = false;
-        SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
-        Circuit->ShowValues = true;
-        FormPaint();
+    if (!Circuit->ShowValues) {
+        // Only the clocks and the lamps are drawn: the screen takes up just what they changed.
+        trackChanges_ = true;
+        editor_->DrawStep(SimulationTick);
+        ShowChanges();
         return;
     }
-    if (Circuit->ShowValues) {
-        SimulationTick(*Circuit, SheetCanvas(), OffX(), OffY());
-        return;
-    }
-    // Only the clocks and the lamps are drawn: the screen takes up just what they changed.
-    SimulationTick(*Circuit, TrackedCanvas(), OffX(), OffY());
-    ShowChanges();
+    editor_->DrawStep(SimulationTick);
 }
 
 void TCircuitWindow::StepCircuit() {
-    SimulationStep(*Circuit, SheetCanvas(), OffX(), OffY());
+    editor_->DrawStep(SimulationStep);
+    Timing.Record(*Circuit);
 }
 
 void TCircuitWindow::CircuitTimerTimer() {
@@ -94,7 +85,7 @@ void TCircuitWindow::SetSpeed(int speed) {
 void TCircuitWindow::SetDebug(bool on) {
     DebugMode = on;
     Circuit->ShowValues = on;
-    Circuit->DrawAll(SheetCanvas(), OffX(), OffY(), on);
+    editor_->RedrawCircuit();
 }
 
 void TCircuitWindow::StopOnClose() {
@@ -103,10 +94,11 @@ void TCircuitWindow::StopOnClose() {
         Runner->Stop();
         Runner.reset();
     }
-    const bool wasRunning = Running;
-    Running = false;
+    const bool wasRunning = running_;
+    running_ = false;
+    editor_->SetRunning(false);
     // A sheet whose close then fails stays open, stopped: its controls must say so.
-    if (wasRunning && mdiArea() != nullptr && mdiArea()->activeSubWindow() == this) {
+    if (wasRunning) {
         UpdateRunControls(false);
     }
 }

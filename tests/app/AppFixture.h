@@ -30,6 +30,9 @@ struct App {
     }
 
     ~App() {
+        if (!Window) {
+            return;
+        }
         // Whatever a test left open closes without questions.
         for (TCircuitWindow* sheet : Window->Sheets()) {
             sheet->Modified = false;

@@ -2,13 +2,20 @@
 #include "EditingAppTest.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QScrollArea>
+#include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "AppFixture.h"
+#include "EditingFixture.h"
 #include "app/Palette.h"
 #include "elements/Kinds.h"
 #include "elements/NotGate.h"
@@ -61,8 +68,8 @@ void EditingAppTest::editItemsActOnTheActiveSheetOnly() {
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
 
     app.Window->SelectAllMenu->trigger();
-    QCOMPARE(sheet->Selection->size(), std::size_t{1});
-    QCOMPARE(other->Selection.has_value(), false);
+    QCOMPARE(sheet->Editor().Selection()->size(), std::size_t{1});
+    QCOMPARE(other->Editor().Selection().has_value(), false);
 
     app.Prompts.Answers.push_back(true);
     app.Window->DeleteSelectionMenu->trigger();
@@ -105,9 +112,9 @@ void EditingAppTest::paletteButtonPlacesUntilReleased() {
     ClickButton(app, 3);
     QCOMPARE(app.Window->SelectedElementKind(), 0);
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{3});
-    QCOMPARE(sheet->PendingElement, nullptr);
+    QCOMPARE(sheet->Editor().PendingElement(), nullptr);
     QTest::mouseMove(Port(sheet), QPoint(310, 300));
-    QCOMPARE(sheet->EditState, esIdle);
+    QCOMPARE(sheet->Editor().State(), esIdle);
 }
 
 void EditingAppTest::paletteWireButtonWiresAgainAndAgain() {
@@ -128,14 +135,14 @@ void EditingAppTest::paletteWireButtonWiresAgainAndAgain() {
         const QPoint to = Client(lamp->Input(0), sheet);
         QTest::mouseMove(Port(sheet), from + QPoint(1, 0));
         QTest::mouseMove(Port(sheet), from);
-        QCOMPARE(sheet->EditState, esWiring);
+        QCOMPARE(sheet->Editor().State(), esWiring);
         QTest::mousePress(Port(sheet), Qt::LeftButton, {}, from);
         QTest::mouseMove(Port(sheet), to);
         QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, to);
         QCOMPARE(app.Window->SelectedElementKind(), kWireKind);
     }
     QCOMPARE(sheet->Circuit->Wires().size(), std::size_t{2});
-    QCOMPARE(sheet->UndoHistory.size(), std::size_t{2});
+    QCOMPARE(sheet->Editor().UndoHistory().size(), std::size_t{2});
 }
 
 void EditingAppTest::menuChoiceReleasesThePalette() {
@@ -143,14 +150,348 @@ void EditingAppTest::menuChoiceReleasesThePalette() {
     TCircuitWindow* sheet = app.New();
     ClickButton(app, 36);
     QTest::mouseMove(Port(sheet), QPoint(150, 150));
-    QVERIFY(sheet->PendingElement != nullptr);
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
 
     sheet->KindMenuItem(9)->trigger();
     QCOMPARE(app.Window->SelectedElementKind(), 0);
     QCOMPARE(app.Window->PaletteButtons->Button(36)->isChecked(), false);
-    QCOMPARE(QString::fromLatin1(sheet->PendingElement->ClassName()), QStringLiteral("LOrGate"));
+    QCOMPARE(QString::fromLatin1(sheet->Editor().PendingElement()->ClassName()),
+             QStringLiteral("LOrGate"));
     ClickSheet(sheet, QPoint(150, 150));
     QTest::mouseMove(Port(sheet), QPoint(250, 250));
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
-    QCOMPARE(sheet->EditState, esIdle);
+    QCOMPARE(sheet->Editor().State(), esIdle);
+}
+
+// ---- Interrupted gestures -------------------------------------------------------------------
+
+namespace {
+
+// A key as the user types it: to whatever has the focus.
+void Type(int key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+QImage Shown(TCircuitWindow* sheet) {
+    QCoreApplication::processEvents();
+    return sheet->Surface().Image().copy();
+}
+
+// What a full repaint of the sheet, with the marks of an edit in progress, shows.
+QImage Repainted(TCircuitWindow* sheet) {
+    sheet->FormPaint();
+    return sheet->Surface().Image().copy();
+}
+
+LGate* DropFromMenu(TCircuitWindow* sheet, int code, QPoint at) {
+    sheet->KindMenuItem(code)->trigger();
+    ClickSheet(sheet, at);
+    return dynamic_cast<LGate*>(sheet->Editor().UndoHistory().back());
+}
+
+QPoint Middle(const LGate* gate, const TCircuitWindow* sheet) {
+    return {gate->X - sheet->OffX() + gate->Width / 2, gate->Y - sheet->OffY() + gate->Height / 2};
+}
+
+}  // namespace
+
+void EditingAppTest::escapeReachesTheSheetAfterPanelClicks_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("then");  // a further click: "", "speed" or "tab"
+    QTest::newRow("palette element") << 3 << "";
+    QTest::newRow("palette wire") << int(kWireKind) << "";
+    QTest::newRow("palette element, then the speed bar") << 22 << "speed";
+    QTest::newRow("palette element, then a palette tab") << 36 << "tab";
+}
+
+void EditingAppTest::escapeReachesTheSheetAfterPanelClicks() {
+    QFETCH(int, code);
+    QFETCH(QString, then);
+    App app;
+    TCircuitWindow* sheet = app.New();
+    ClickButton(app, code);
+    TCircuitAnalyzer& w = *app.Window;
+    if (then == QLatin1String("speed")) {
+        QTest::mouseClick(w.CircuitSpeed, Qt::LeftButton, {}, QPoint(20, 11));
+    } else if (then == QLatin1String("tab")) {
+        QTabBar* tabs = w.PageControlControls->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    }
+    QTest::mouseMove(Port(sheet), QPoint(151, 150));
+    QTest::mouseMove(Port(sheet), QPoint(150, 150));
+    QVERIFY(sheet->Editor().State() != esIdle);
+
+    Type(Qt::Key_Escape);
+    QCOMPARE(sheet->Editor().State(), esIdle);
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{0});
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}
+
+void EditingAppTest::modalDialogDuringDragGivesItUp_data() {
+    QTest::addColumn<QString>("drag");  // "element", "junction" or "wire"
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+O while moving an element") << "element" << int(Qt::Key_O);
+    QTest::newRow("Ctrl+S of a new sheet while moving a junction") << "junction" << int(Qt::Key_S);
+    QTest::newRow("Ctrl+O while drawing a wire") << "wire" << int(Qt::Key_O);
+}
+
+void EditingAppTest::modalDialogDuringDragGivesItUp() {
+    QFETCH(QString, drag);
+    QFETCH(int, key);
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* s = DropFromMenu(sheet, 1, QPoint(100, 100));
+    sheet->KindMenuItem(kJunctionKind)->trigger();
+    ClickSheet(sheet, QPoint(300, 200));
+    auto* junction = dynamic_cast<LConnection*>(sheet->Editor().UndoHistory().back());
+    QPoint from = Middle(s, sheet);
+    if (drag == QLatin1String("junction")) {
+        from = Client(junction, sheet);
+    } else if (drag == QLatin1String("wire")) {
+        Type(Qt::Key_D, Qt::ControlModifier);
+        from = Client(s->Output(0), sheet);
+    }
+    const QPoint sAt(s->X, s->Y);
+    const QPoint junctionAt(junction->X, junction->Y);
+    const QImage before = Shown(sheet);
+    QTest::mouseMove(Port(sheet), from + QPoint(1, 0));
+    QTest::mouseMove(Port(sheet), from);
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Port(sheet), QPoint(200, 250));
+
+    // The button goes up over the dialog, and Esc closes it.
+    app.Prompts.Modal = true;
+    app.Prompts.Cancel();
+    bool shown = false;
+    bool givenUp = false;
+    WhenOpen(false, [&shown, &givenUp, sheet](QWidget* dialog) {
+        shown = true;
+        // Already while the dialog is up.
+        givenUp = sheet->Editor().State() == esIdle;
+        QTest::mouseRelease(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Type(key, Qt::ControlModifier);
+    QVERIFY(shown);
+    QVERIFY(givenUp);
+    QVERIFY(app.Prompts.Files.empty());
+
+    sheet->Modified = false;
+    QTest::mouseMove(Port(sheet), QPoint(250, 260));
+    QTest::mouseMove(Port(sheet), QPoint(260, 280));
+    QCOMPARE(sheet->Editor().State(), esIdle);
+    QCOMPARE(sheet->Modified, false);
+    QCOMPARE(QPoint(s->X, s->Y), sAt);
+    QCOMPARE(QPoint(junction->X, junction->Y), junctionAt);
+    QCOMPARE(sheet->Circuit->Wires().size(), std::size_t{0});
+    QCOMPARE(CheckSheet(*sheet), std::string());
+    QCOMPARE(Shown(sheet), before);
+
+    // The next click is a click of its own: nothing is dropped where it ends.
+    QTest::mouseMove(Port(sheet), QPoint(400, 100));
+    QTest::mouseClick(Port(sheet), Qt::LeftButton, {}, QPoint(400, 100));
+    QCOMPARE(QPoint(s->X, s->Y), sAt);
+    QCOMPARE(QPoint(junction->X, junction->Y), junctionAt);
+    QCOMPARE(Shown(sheet), before);
+}
+
+// The button goes up over another window, so the sheet never sees the release: the next move,
+// with no button down, ends the move where it began.
+void EditingAppTest::releaseElsewhereGivesUpTheDrag() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* g = DropFromMenu(sheet, 3, QPoint(100, 100));
+    const QPoint home(g->X, g->Y);
+    const QImage before = Shown(sheet);
+    QTest::mouseMove(Port(sheet), Middle(g, sheet));
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, Middle(g, sheet));
+    QTest::mouseMove(Port(sheet), QPoint(250, 200));
+    QCOMPARE(sheet->Editor().State(), esMovingElement);
+    QTest::mouseRelease(app.Window->StatusBar, Qt::LeftButton, {}, QPoint(5, 5));
+    sheet->Modified = false;
+
+    QTest::mouseMove(Port(sheet), QPoint(260, 220));
+    QCOMPARE(sheet->Editor().State(), esIdle);
+    QCOMPARE(QPoint(g->X, g->Y), home);
+    QCOMPARE(sheet->Modified, false);
+    QCOMPARE(Shown(sheet), before);
+    // The next click is a click of its own: nothing is dropped where it ends.
+    QTest::mouseClick(Port(sheet), Qt::LeftButton, {}, QPoint(260, 220));
+    QCOMPARE(QPoint(g->X, g->Y), home);
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}
+
+void EditingAppTest::saveDuringMoveKeepsFileAndSheetAlike() {
+    QTemporaryDir dir;
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* g = DropFromMenu(sheet, 3, QPoint(100, 100));
+    const QPoint home(g->X, g->Y);
+    sheet->FileName = dir.filePath(QStringLiteral("moving.cir"));
+    QTest::mouseMove(Port(sheet), Middle(g, sheet));
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, Middle(g, sheet));
+    QTest::mouseMove(Port(sheet), QPoint(300, 250));
+    Type(Qt::Key_S, Qt::ControlModifier);
+    // A command that gives up the drag after the save.
+    Type(Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, QPoint(300, 250));
+    QCOMPARE(QPoint(g->X, g->Y), home);
+
+    QFile file(sheet->FileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    const std::vector<std::uint8_t> bytes = sheet->Circuit->SaveToBytes();
+    // Modified off means the file holds what the sheet shows.
+    QVERIFY(sheet->Modified || saved == QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                   qsizetype(bytes.size())));
+}
+
+void EditingAppTest::closingOtherSheetsLeavesActiveControls() {
+    App app;
+    TCircuitWindow* a = app.New();
+    TCircuitWindow* b = app.New();
+    app.New();
+    b->Modified = true;
+    b->FileName = QStringLiteral("/nonexistent-folder/b.cir");
+    app.Window->ClientArea->setActiveSubWindow(a);
+    QCOMPARE(app.Window->ActiveSheet(), a);
+
+    app.Prompts.Answers.push_back(true);
+    app.Window->FileExitItem->trigger();
+    QCOMPARE(app.Prompts.Errors.size(), std::size_t{1});
+    QCOMPARE(app.Window->Sheets().size(), 2);
+    QCOMPARE(app.Window->ActiveSheet(), a);
+    TCircuitAnalyzer& w = *app.Window;
+    QVERIFY(w.FileSaveItem->isEnabled());
+    QVERIFY(w.SaveBtn->isEnabled());
+    QVERIFY(w.RunBtn->isEnabled());
+    QVERIFY(w.UndoMenu->isEnabled());
+    QVERIFY(w.PageControlControls->isEnabled());
+    b->FileName.clear();
+}
+
+void EditingAppTest::stepDuringJunctionDragLeavesNoTrail() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* s = DropFromMenu(sheet, 1, QPoint(100, 100));
+    LGate* lamp = DropFromMenu(sheet, 22, QPoint(300, 250));
+    // A wire with one bend, which leaves a junction at (200, 100).
+    Type(Qt::Key_D, Qt::ControlModifier);
+    const QPoint out = Client(s->Output(0), sheet);
+    QTest::mouseMove(Port(sheet), out + QPoint(1, 0));
+    QTest::mouseMove(Port(sheet), out);
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, out);
+    QTest::mouseMove(Port(sheet), QPoint(200, 100));
+    QTest::mouseClick(Port(sheet), Qt::RightButton, {}, QPoint(200, 100));
+    QTest::mouseMove(Port(sheet), Client(lamp->Input(0), sheet));
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, Client(lamp->Input(0), sheet));
+    QCOMPARE(sheet->Circuit->Wires().size(), std::size_t{2});
+    QTest::mouseClick(app.Window->DebugBtn, Qt::LeftButton);
+    QVERIFY(sheet->DebugMode);
+
+    QTest::mouseMove(Port(sheet), QPoint(200, 100));
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, QPoint(200, 100));
+    QCOMPARE(sheet->Editor().State(), esMovingJunction);
+    QTest::mouseMove(Port(sheet), QPoint(220, 160));
+    Type(Qt::Key_T, Qt::ControlModifier);
+    QTest::mouseMove(Port(sheet), QPoint(240, 180));
+    const QImage dragging = Shown(sheet);
+    QCOMPARE(dragging, Repainted(sheet));
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, QPoint(240, 180));
+    const QImage dropped = Shown(sheet);
+    QCOMPARE(dropped, Repainted(sheet));
+}
+
+void EditingAppTest::scrollDuringDragThenGivingUpKeepsThePlace() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* g = DropFromMenu(sheet, 3, QPoint(150, 160));
+    const QPoint home(g->X, g->Y);
+    QTest::mouseMove(Port(sheet), Middle(g, sheet));
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, Middle(g, sheet));
+    QTest::mouseMove(Port(sheet), QPoint(250, 200));
+    // The wheel turns with the button still down.
+    QWheelEvent wheel(QPointF(250, 200), Port(sheet)->mapToGlobal(QPointF(250, 200)), QPoint(),
+                      QPoint(0, -120), Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Port(sheet), &wheel);
+    QVERIFY(sheet->OffY() > 0);
+    QTest::mouseMove(Port(sheet), QPoint(260, 210));
+    Type(Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, QPoint(260, 210));
+    QCOMPARE(QPoint(g->X, g->Y), home);
+    QCOMPARE(Shown(sheet), Repainted(sheet));
+}
+
+void EditingAppTest::paletteReleaseLeavesNoWaitingElementAnywhere() {
+    App app;
+    TCircuitWindow* first = app.New();
+    TCircuitWindow* second = app.New();
+    app.Window->WindowTileItem->trigger();
+    QCOMPARE(app.Window->ActiveSheet(), second);
+    ClickButton(app, 5);
+    // The pointer passes over the sheet that is not active: an element waits there.
+    QTest::mouseMove(Port(first), QPoint(60, 40));
+    QTest::mouseMove(Port(first), QPoint(70, 50));
+    QVERIFY(first->Editor().PendingElement() != nullptr);
+    ClickButton(app, 5);
+    QCOMPARE(app.Window->SelectedElementKind(), 0);
+    QCOMPARE(first->Editor().PendingElement(), nullptr);
+    QCOMPARE(first->Editor().State(), esIdle);
+    ClickSheet(first, QPoint(80, 50));
+    QCOMPARE(first->Circuit->Gates().size(), std::size_t{0});
+    QCOMPARE(second->Circuit->Gates().size(), std::size_t{0});
+    QCOMPARE(CheckSheet(*first), std::string());
+}
+
+void EditingAppTest::editCommandsKeepSelectionMarks() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    DropFromMenu(sheet, 3, QPoint(100, 100));
+    DropFromMenu(sheet, 22, QPoint(180, 100));
+    DropFromMenu(sheet, 9, QPoint(300, 250));
+    // A band around the first two.
+    QTest::mouseMove(Port(sheet), QPoint(40, 40));
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(Port(sheet), QPoint(150, 120));
+    QTest::mouseMove(Port(sheet), QPoint(230, 160));
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, QPoint(230, 160));
+    QVERIFY(sheet->Editor().Selection().has_value());
+    QCOMPARE(sheet->Editor().Selection()->size(), std::size_t{2});
+
+    const auto check = [sheet](const char* what) {
+        const QImage shown = Shown(sheet);
+        QVERIFY2(sheet->Editor().Selection() && sheet->Editor().Selection()->size() == 2, what);
+        QVERIFY2(shown == Repainted(sheet), what);
+    };
+    Type(Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{2});
+    check("Undo Add");
+    QTest::mouseClick(app.Window->DebugBtn, Qt::LeftButton);
+    QVERIFY(sheet->DebugMode);
+    check("value display on");
+    Type(Qt::Key_T, Qt::ControlModifier);
+    check("Step with the value display on");
+    QTest::mouseClick(app.Window->DebugBtn, Qt::LeftButton);
+    check("value display off");
+}
+
+void EditingAppTest::failedSaveKeepsPaletteElementWaiting() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    sheet->FileName = QStringLiteral("/nonexistent-folder/x.cir");
+    ClickButton(app, 3);
+    QTest::mouseMove(Port(sheet), QPoint(151, 150));
+    QTest::mouseMove(Port(sheet), QPoint(150, 150));
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
+    Type(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(app.Prompts.Errors.size(), std::size_t{1});
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
+    QCOMPARE(sheet->Editor().State(), esPlacingElement);
+    ClickSheet(sheet, QPoint(160, 150));
+    QTest::mouseMove(Port(sheet), QPoint(250, 150));
+    QCOMPARE(sheet->Editor().UndoHistory().size(), std::size_t{1});
+    QVERIFY(sheet->Editor().PendingElement() != nullptr);
+    sheet->FileName.clear();
 }

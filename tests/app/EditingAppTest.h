@@ -13,4 +13,17 @@ class EditingAppTest : public QObject {
     void paletteButtonPlacesUntilReleased();
     void paletteWireButtonWiresAgainAndAgain();
     void menuChoiceReleasesThePalette();
+
+    void escapeReachesTheSheetAfterPanelClicks_data();
+    void escapeReachesTheSheetAfterPanelClicks();
+    void modalDialogDuringDragGivesItUp_data();
+    void modalDialogDuringDragGivesItUp();
+    void releaseElsewhereGivesUpTheDrag();
+    void saveDuringMoveKeepsFileAndSheetAlike();
+    void closingOtherSheetsLeavesActiveControls();
+    void stepDuringJunctionDragLeavesNoTrail();
+    void scrollDuringDragThenGivingUpKeepsThePlace();
+    void paletteReleaseLeavesNoWaitingElementAnywhere();
+    void editCommandsKeepSelectionMarks();
+    void failedSaveKeepsPaletteElementWaiting();
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowTest.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -154,8 +155,8 @@ void MainWindowTest::sheetMenusStandBetweenEditAndWindow() {
 void MainWindowTest::controlsFollowActiveSheet() {
     App app;
     TCircuitWindow* running = app.New();
-    running->Running = true;
-    running->DebugMode = true;
+    running->ToggleRun();
+    running->SetDebug(true);
     TCircuitWindow* stopped = app.New();
     QCOMPARE(Enabled(*app.Window), kOpenSheetStopped);
     QCOMPARE(app.Window->DebugBtn->isChecked(), false);
@@ -341,4 +342,25 @@ void MainWindowTest::exitStopsAtSheetWhoseSaveFailed() {
     QCOMPARE(static_cast<int>(app.Prompts.Errors.size()), 1);
     QCOMPARE(app.Prompts.Errors[0].Text,
              QStringLiteral("Cannot create file /nonexistent-folder/lost.cir."));
+}
+
+// The window goes with its sheets open, one of them busy with a move and holding the focus,
+// and each sheet's last word (its view losing the focus) still finds the window there.
+void MainWindowTest::destroyedWithFocusedSheetsOpen() {
+    App app;
+    app.New()->Modified = true;
+    TCircuitWindow* sheet = app.New();
+    sheet->Modified = true;
+    sheet->KindMenuItem(3)->trigger();
+    QWidget* port = sheet->View()->viewport();
+    QTest::mouseMove(port, QPoint(100, 100));
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(port, QPoint(150, 120));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->View()));
+    QCOMPARE(sheet->Editor().State(), esMovingElement);
+
+    QPointer<TCircuitWindow> gone = sheet;
+    app.Window.reset();
+    QVERIFY(gone.isNull());
 }

@@ -20,4 +20,5 @@ class MainWindowTest : public QObject {
     void cascadeKeepsSheetsAtTheirNormalSize();
     void exitClosesSheetsLastFirst();
     void exitStopsAtSheetWhoseSaveFailed();
+    void destroyedWithFocusedSheetsOpen();
 };

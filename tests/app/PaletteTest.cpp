@@ -37,7 +37,8 @@ void Click(const App& app, int code) {
 
 QList<int> Pressed(const App& app) {
     QList<int> codes;
-    for (int code = 1; code <= ww::Palette::kButtonCount; ++code) {
+    for (const ElementKind& kind : ww::kinds::All()) {
+        const int code = kind.Code;
         if (Button(app, code)->isChecked()) {
             codes << code;
         }
@@ -113,7 +114,8 @@ void PaletteTest::buttonsDoNotOverlap() {
     App app;
     TCircuitAnalyzer& w = *app.Window;
     QHash<QWidget*, QList<QRect>> pages;
-    for (int code = 1; code <= ww::Palette::kButtonCount; ++code) {
+    for (const ElementKind& kind : ww::kinds::All()) {
+        const int code = kind.Code;
         QToolButton* button = Button(app, code);
         QCOMPARE(button->toolTip(), QString::fromLatin1(ww::kinds::Find(code)->Tooltip));
         QList<QRect>& taken = pages[button->parentWidget()];
@@ -233,16 +235,13 @@ void PaletteTest::groupRule() {
 void PaletteTest::pressingAButtonGivesUpWaitingElement() {
     App app;
     TCircuitWindow* sheet = app.New();
-    sheet->PendingElement = sheet->Circuit->NewAndGate(2);
-    sheet->EditState = esPlacingElement;
-    sheet->StatusText = QStringLiteral("Adding new 2 input AND gate...");
-    sheet->ShowStatus();
+    sheet->StartPlacing(3);
 
     Click(app, 38);
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{0});
-    QCOMPARE(sheet->PendingElement, nullptr);
-    QCOMPARE(sheet->EditState, esIdle);
-    QCOMPARE(sheet->StatusText, QString());
+    QCOMPARE(sheet->Editor().PendingElement(), nullptr);
+    QCOMPARE(sheet->Editor().State(), esIdle);
+    QCOMPARE(sheet->Editor().StatusText(), std::string());
     QCOMPARE(app.Window->SelectedElementKind(), 38);
 }
 
@@ -355,8 +354,8 @@ void PaletteTest::runStepStopActOnActiveSheet() {
     };
 
     QTest::mouseClick(w.RunBtn, Qt::LeftButton);
-    QVERIFY(second->Running);
-    QVERIFY(!first->Running);
+    QVERIFY(second->Running());
+    QVERIFY(!first->Running());
     QCOMPARE(controls(), (QList<bool>{false, false, true}));
 
     w.ClientArea->setActiveSubWindow(first);
@@ -365,12 +364,12 @@ void PaletteTest::runStepStopActOnActiveSheet() {
     QCOMPARE(firstClock->State, 1);
     QTest::mouseClick(w.StepBtn, Qt::LeftButton);
     QCOMPARE(firstClock->State, 0);
-    QVERIFY(!first->Running);
+    QVERIFY(!first->Running());
 
     w.ClientArea->setActiveSubWindow(second);
     QCOMPARE(controls(), (QList<bool>{false, false, true}));
     QTest::mouseClick(w.StopBtn, Qt::LeftButton);
-    QVERIFY(!second->Running);
+    QVERIFY(!second->Running());
     QVERIFY(second->Runner == nullptr);
     QCOMPARE(controls(), (QList<bool>{true, true, false}));
 }
@@ -380,7 +379,7 @@ void PaletteTest::stopStaysRightAfterFailedClose() {
     TCircuitWindow* sheet = app.New();
     sheet->SetSpeed(1);
     QTest::mouseClick(app.Window->RunBtn, Qt::LeftButton);
-    QVERIFY(sheet->Running);
+    QVERIFY(sheet->Running());
     // The save on closing fails, so the sheet stays open, stopped.
     sheet->FileName = QStringLiteral("/nonexistent-folder/x.cir");
     sheet->Modified = true;
@@ -388,15 +387,15 @@ void PaletteTest::stopStaysRightAfterFailedClose() {
     app.Window->FileCloseItem->trigger();
     QCOMPARE(app.Prompts.Errors.size(), std::size_t{1});
     QCOMPARE(app.Window->Sheets().size(), 1);
-    QVERIFY(!sheet->Running);
+    QVERIFY(!sheet->Running());
     QVERIFY(app.Window->RunBtn->isEnabled());
     QVERIFY(!app.Window->StopBtn->isEnabled());
     QVERIFY(sheet->RunMenu->isEnabled());
 
     QTest::mouseClick(app.Window->RunBtn, Qt::LeftButton);
-    QVERIFY(sheet->Running);
+    QVERIFY(sheet->Running());
     QTest::mouseClick(app.Window->StopBtn, Qt::LeftButton);
-    QVERIFY(!sheet->Running);
+    QVERIFY(!sheet->Running());
     sheet->FileName.clear();
 }
 

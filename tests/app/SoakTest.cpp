@@ -63,14 +63,14 @@ class SoakTest : public QObject {
             TCircuitWindow* sheet = app.Window->ActiveSheet();
             QVERIFY(sheet != nullptr);
             sheet->ToggleRun();
-            QVERIFY(sheet->Running);
+            QVERIFY(sheet->Running());
             // An edit while running: drop a two-input AND gate from the menu.
             sheet->KindMenuClick(3);
             sheet->FormMouseDown(Qt::LeftButton, 400 + cycle % 50, 300);
             sheet->FormMouseUp(Qt::LeftButton);
             QCoreApplication::processEvents();
             sheet->ToggleRun();
-            QVERIFY(!sheet->Running);
+            QVERIFY(!sheet->Running());
             QCOMPARE(static_cast<int>(sheet->Circuit->Gates().size()), 12);  // 11 and the new gate
             sheet->Modified = false;
             app.Window->FileCloseItem->trigger();

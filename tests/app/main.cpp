@@ -9,8 +9,10 @@
 #include "QtTestMain.h"
 #include "SavePromptsTest.h"
 #include "StorageDialogTest.h"
+#include "ViewExportTest.h"
 
 int main(int argc, char** argv) {
     return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest, StorageDialogTest,
-                      HelpTest, PrintTest, EditingAppTest, SavePromptsTest>(argc, argv);
+                      HelpTest, PrintTest, EditingAppTest, SavePromptsTest, ViewExportTest>(argc,
+                                                                                            argv);
 }

@@ -15,12 +15,12 @@
 
 #include "Support.h"
 #include "cli/Cli.h"
-#include "cli/Vcd.h"
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
 #include "elements/NotGate.h"
 #include "elements/OutputGate.h"
 #include "elements/SwitchGate.h"
+#include "export/Vcd.h"
 #include "model/CirObj.h"
 
 namespace fs = std::filesystem;
@@ -448,7 +448,7 @@ TEST(Vcd, GivesEverySignalItsOwnCodeAndWritesOnlyChanges) {
         names.push_back(std::string("N").append(std::to_string(i)));
     }
     std::ostringstream out;
-    ww::cli::VcdWriter vcd(out, "v", names);
+    ww::VcdWriter vcd(out, "v", names);
     std::vector<std::uint8_t> values(names.size(), 0);
     vcd.Sample(0, values);
     values[150] = 255;

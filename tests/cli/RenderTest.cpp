@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Support.h"
-#include "cli/Png.h"
 #include "elements/OutputGate.h"
 #include "elements/SwitchGate.h"
+#include "export/Png.h"
 #include "model/CirObj.h"
 #include "model/RasterCanvas.h"
 
@@ -54,8 +54,8 @@ class Render : public CliTempDir {
 }  // namespace
 
 TEST(Png, CrcMatchesItsReferenceValues) {
-    EXPECT_EQ(ww::cli::Crc32(Text("123456789")), 0xCBF43926u);
-    EXPECT_EQ(ww::cli::Crc32(Text("")), 0u);
+    EXPECT_EQ(ww::Crc32(Text("123456789")), 0xCBF43926u);
+    EXPECT_EQ(ww::Crc32(Text("")), 0u);
 }
 
 TEST(Png, PixelsSurviveTheRoundTrip) {
@@ -67,8 +67,7 @@ TEST(Png, PixelsSurviveTheRoundTrip) {
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
         }
-        const DecodedPng png =
-            DecodePng(ww::cli::EncodePng(c.width, c.height, pixels.data(), c.stride));
+        const DecodedPng png = DecodePng(ww::EncodePng(c.width, c.height, pixels.data(), c.stride));
         ASSERT_EQ(png.Width, c.width);
         ASSERT_EQ(png.Height, c.height);
         for (int y = 0; y < c.height; ++y) {

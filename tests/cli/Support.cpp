@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "cli/Cli.h"
-#include "cli/Png.h"
+#include "export/Png.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +75,7 @@ DecodedPng DecodePng(const Bytes& png) {
         const std::span<const std::uint8_t> typeAndData(png.data() + at + 4, 4 + len);
         const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
                                png.begin() + static_cast<std::ptrdiff_t>(at + 8));
-        EXPECT_EQ(BigEndian(png, at + 8 + len), cli::Crc32(typeAndData)) << type << " CRC";
+        EXPECT_EQ(BigEndian(png, at + 8 + len), ww::Crc32(typeAndData)) << type << " CRC";
         types.push_back(type);
         const auto data = png.begin() + static_cast<std::ptrdiff_t>(at + 8);
         if (type == "IHDR") {

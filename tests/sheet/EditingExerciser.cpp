@@ -100,8 +100,10 @@ class Exercise {
         }
         f_.Host.Palette(0);
         f_.Key(Qt::Key_Escape);
-        f_.Sheet->Running = false;
-        if (f_.Sheet->EditState != esIdle) {
+        if (f_.Sheet->Running()) {
+            f_.Sheet->ToggleRun();
+        }
+        if (f_.Sheet->Editor().State() != esIdle) {
             return "still busy after everything was let go";
         }
         if (std::string broken = RoundTrip(); !broken.empty()) {
@@ -129,10 +131,11 @@ class Exercise {
         const LCircuit& c = f_.Circuit();
         std::size_t junctions = 0;
         for (const LConnection* x : c.Connections()) {
-            junctions += x->IsJunction && x != f_.Sheet->PendingJunction ? 1 : 0;
+            junctions += x->IsJunction && x != f_.Sheet->Editor().PendingJunction() ? 1 : 0;
         }
-        return {c.Gates().size() - (f_.Sheet->PendingElement != nullptr ? 1 : 0),
-                c.Wires().size() - (f_.Sheet->RubberWire != nullptr ? 1 : 0), junctions, moved_};
+        return {c.Gates().size() - (f_.Sheet->Editor().PendingElement() != nullptr ? 1 : 0),
+                c.Wires().size() - (f_.Sheet->Editor().RubberWire() != nullptr ? 1 : 0), junctions,
+                moved_};
     }
 
     void Tell(const Counts& before, const Counts& after) {
@@ -144,9 +147,11 @@ class Exercise {
 
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
     int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-    int AnyKind() { return Number(1, 39); }
+    static int KindCount() { return static_cast<int>(ww::kinds::All().size()); }
+    int AnyKind() { return Number(1, KindCount()); }
+    // Any kind but the junction and the wire, whose codes follow each other.
     int ElementKind() {
-        const int code = Number(1, 37);
+        const int code = Number(1, KindCount() - 2);
         return code >= kJunctionKind ? code + 2 : code;
     }
 
@@ -161,7 +166,7 @@ class Exercise {
     QPoint NearConnection() {
         std::vector<const LConnection*> all;
         for (const LConnection* x : f_.Circuit().Connections()) {
-            if (x->X != kUnplaced && x != f_.Sheet->WireEnd) {
+            if (x->X != kUnplaced && x != f_.Sheet->Editor().WireEnd()) {
                 all.push_back(x);
             }
         }
@@ -297,14 +302,14 @@ class Exercise {
                 break;
             case Act::LeftPress:
                 if (!leftHeld_) {
-                    grabbed_ = f_.Sheet->EditState == esIdle;
+                    grabbed_ = f_.Sheet->Editor().State() == esIdle;
                     f_.Press(at);
                     leftHeld_ = true;
                 }
                 break;
             case Act::LeftRelease:
                 if (leftHeld_) {
-                    const TEditState state = f_.Sheet->EditState;
+                    const TEditState state = f_.Sheet->Editor().State();
                     f_.Release(at);
                     leftHeld_ = false;
                     if (grabbed_ && (state == esMovingElement || state == esMovingJunction)) {
@@ -335,7 +340,7 @@ class Exercise {
                 f_.Sheet->SelectAll();
                 break;
             case Act::Delete:
-                if (f_.Sheet->Selection) {
+                if (f_.Sheet->Editor().Selection()) {
                     f_.Host.Prompts.Answers.push_back(Chance(0.7));
                 }
                 f_.Sheet->DeleteSelection();
@@ -351,7 +356,7 @@ class Exercise {
             case Act::Save:
                 return RoundTrip();
             case Act::Run:
-                f_.Sheet->Running = !f_.Sheet->Running;
+                f_.Sheet->ToggleRun();
                 break;
             case Act::Values:
                 f_.Sheet->SetDebug(!f_.Sheet->DebugMode);

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -127,13 +126,16 @@ struct EditingSheet {
     T* Drop(int code, QPoint at) const {
         Sheet->KindMenuItem(code)->trigger();
         Click(at);
-        return Sheet->UndoHistory.empty() ? nullptr : dynamic_cast<T*>(Sheet->UndoHistory.back());
+        return Sheet->Editor().UndoHistory().empty()
+                   ? nullptr
+                   : dynamic_cast<T*>(Sheet->Editor().UndoHistory().back());
     }
     LConnection* DropJunction(QPoint at) const {
         Sheet->KindMenuItem(kJunctionKind)->trigger();
         Click(at);
-        return Sheet->UndoHistory.empty() ? nullptr
-                                          : dynamic_cast<LConnection*>(Sheet->UndoHistory.back());
+        return Sheet->Editor().UndoHistory().empty()
+                   ? nullptr
+                   : dynamic_cast<LConnection*>(Sheet->Editor().UndoHistory().back());
     }
     // A wire from the menu, dragged from one point to another with right presses at the bends.
     void Wire(QPoint from, QPoint to, const std::vector<QPoint>& bends = {}) const {
@@ -207,79 +209,9 @@ inline QStringList Captions(QWidget* menu) {
     return captions;
 }
 
-// Every reference the sheet holds into its circuit is an item of that circuit or none, no loose
-// end or unplaced item lingers, and the editing state agrees with the references. Empty when
-// all holds, otherwise what is broken.
+// Every reference the sheet's editor holds into its circuit is an item of that circuit or none,
+// no loose end or unplaced item lingers, and the editing state agrees with the references. Empty
+// when all holds, otherwise what is broken.
 inline std::string CheckSheet(const TCircuitWindow& s) {
-    const LCircuit& c = *s.Circuit;
-    if (std::string broken = c.CheckInvariants(); !broken.empty()) {
-        return broken;
-    }
-    std::set<const LElement*> items;
-    for (const LGate* g : c.Gates()) {
-        items.insert(g);
-    }
-    for (const LConnection* x : c.Connections()) {
-        items.insert(x);
-    }
-    for (const LWire* w : c.Wires()) {
-        items.insert(w);
-    }
-    const auto in = [&items](const LElement* item) { return item == nullptr || items.count(item); };
-    const std::pair<const char*, const LElement*> references[] = {
-        {"PendingElement", s.PendingElement},
-        {"RubberWire", s.RubberWire},
-        {"PendingJunction", s.PendingJunction},
-        {"HoverConnection", s.HoverConnection},
-        {"WireStart", s.WireStart},
-        {"WireEnd", s.WireEnd},
-        {"WireTarget", s.WireTarget},
-        {"HitElement", s.HitElement},
-        {"DragJunction", s.DragJunction},
-        {"PopupRAM", s.PopupRAM},
-        {"PopupPROM", s.PopupPROM}};
-    for (const auto& [name, item] : references) {
-        if (!in(item)) {
-            return std::string(name) + " refers to a removed item";
-        }
-    }
-    if (s.UndoHistory.size() > 100) {
-        return "undo history over 100 entries";
-    }
-    for (const LElement* item : s.UndoHistory) {
-        if (!in(item)) {
-            return "undo history refers to a removed item";
-        }
-    }
-    if (s.Selection) {
-        for (const LElement* item : *s.Selection) {
-            const auto* j = dynamic_cast<const LConnection*>(item);
-            if (!in(item) || dynamic_cast<const LWire*>(item) != nullptr ||
-                (j != nullptr && !j->IsJunction) || item == s.PendingElement ||
-                item == s.PendingJunction) {
-                return "selection holds something it must not";
-            }
-        }
-    }
-    if ((s.PendingElement != nullptr) != (s.EditState == esPlacingElement) ||
-        (s.PendingJunction != nullptr) != (s.EditState == esPlacingJunction)) {
-        return "pending item and editing state disagree";
-    }
-    if ((s.RubberWire != nullptr || s.WireStart != nullptr) && s.EditState != esWiring) {
-        return "a wire is drawn outside wiring";
-    }
-    for (const LConnection* x : c.Connections()) {
-        if (x->Owner == nullptr && !x->IsJunction && x != s.WireEnd) {
-            return "loose wire end left behind";
-        }
-        if (x->IsJunction && x->X == kUnplaced && x != s.PendingJunction) {
-            return "unplaced junction left behind";
-        }
-    }
-    for (const LGate* g : c.Gates()) {
-        if (g->X == kUnplaced && g != s.PendingElement) {
-            return "unplaced element left behind";
-        }
-    }
-    return {};
+    return s.Editor().CheckInvariants();
 }

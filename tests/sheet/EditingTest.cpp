@@ -82,16 +82,16 @@ void EditingTest::menuItemPlacesOneElementOfItsKind() {
     QCOMPARE(f.Host.Releases, 2);
     QCOMPARE(f.Host.Status, QString::fromLatin1(kind.StatusText));
     if (code == kWireKind) {
-        QCOMPARE(f.Sheet->EditState, esWiring);
+        QCOMPARE(f.Sheet->Editor().State(), esWiring);
         QCOMPARE(f.Circuit().Connections().size(), std::size_t{0});
         return;
     }
     if (code == kJunctionKind) {
-        QCOMPARE(f.Sheet->EditState, esPlacingJunction);
-        QVERIFY(f.Sheet->PendingJunction->IsJunction);
+        QCOMPARE(f.Sheet->Editor().State(), esPlacingJunction);
+        QVERIFY(f.Sheet->Editor().PendingJunction()->IsJunction);
     } else {
-        QCOMPARE(f.Sheet->EditState, esPlacingElement);
-        const LGate* g = f.Sheet->PendingElement;
+        QCOMPARE(f.Sheet->Editor().State(), esPlacingElement);
+        const LGate* g = f.Sheet->Editor().PendingElement();
         QCOMPARE(QString::fromLatin1(g->ClassName()), QString::fromLatin1(kind.ClassName));
         QCOMPARE(static_cast<int>(g->Inputs().size()), kind.Inputs);
         QCOMPARE(static_cast<int>(g->Outputs().size()), kind.Outputs);
@@ -103,15 +103,15 @@ void EditingTest::menuItemPlacesOneElementOfItsKind() {
     QCOMPARE(f.Settled(), f.Expected());
 
     f.Press(at);
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     QCOMPARE(f.Sheet->Modified, true);
-    QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{1});
+    QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{1});
     if (code == kJunctionKind) {
-        const LElement* j = f.Sheet->UndoHistory[0];
+        const LElement* j = f.Sheet->Editor().UndoHistory()[0];
         QCOMPARE(QPoint(j->X, j->Y), at);
     } else {
         const LGate* g = f.Circuit().Gates().front();
-        QCOMPARE(f.Sheet->UndoHistory[0], static_cast<const LElement*>(g));
+        QCOMPARE(f.Sheet->Editor().UndoHistory()[0], static_cast<const LElement*>(g));
         QCOMPARE(QPoint(g->X, g->Y), at - QPoint(g->Width / 2, g->Height / 2));
     }
     f.Release(at);
@@ -134,7 +134,7 @@ void EditingTest::paletteRepeatsUntilReleased() {
     for (QPoint spot : spots) {
         f.Move(spot);
         QCOMPARE(f.Host.Status, QStringLiteral("Adding new 2 input AND gate..."));
-        QVERIFY(f.Sheet->PendingElement != nullptr);
+        QVERIFY(f.Sheet->Editor().PendingElement() != nullptr);
         f.Press(spot);
         f.Release(spot);
     }
@@ -144,7 +144,7 @@ void EditingTest::paletteRepeatsUntilReleased() {
     // Releasing the button gives up the AND that waits; the three dropped stay.
     f.Host.Palette(0);
     f.Move(QPoint(310, 300));
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     QCOMPARE(f.Circuit().Gates().size(), std::size_t{3});
     int i = 0;
     for (const LGate* g : f.Circuit().Gates()) {
@@ -168,15 +168,15 @@ void EditingTest::paletteChoiceReachesEverySheet() {
     f.Host.Palette(3);
     f.Move(QPoint(20, 20));
     QTest::mouseMove(other->View()->viewport(), QPoint(30, 30));
-    QVERIFY(f.Sheet->PendingElement != nullptr);
-    QVERIFY(other->PendingElement != nullptr);
+    QVERIFY(f.Sheet->Editor().PendingElement() != nullptr);
+    QVERIFY(other->Editor().PendingElement() != nullptr);
 
     // Another button, pressed while the active sheet is elsewhere: the waiting AND makes way
     // for an output lamp at the next move.
     f.Host.Kind = 22;
     QTest::mouseMove(other->View()->viewport(), QPoint(31, 30));
     QCOMPARE(other->Circuit->Gates().size(), std::size_t{1});
-    QCOMPARE(QString::fromLatin1(other->PendingElement->ClassName()),
+    QCOMPARE(QString::fromLatin1(other->Editor().PendingElement()->ClassName()),
              QStringLiteral("LOutputGate"));
     QCOMPARE(f.Host.Status, QStringLiteral("Adding new OUTPUT gate..."));
     QCOMPARE(Check(*other), QString());
@@ -224,14 +224,14 @@ void EditingTest::escapeInEachState() {
     const QString status = f.Host.Status;
 
     f.Key(Qt::Key_Escape);
-    QCOMPARE(int(f.Sheet->EditState), after);
+    QCOMPARE(int(f.Sheet->Editor().State()), after);
     QCOMPARE(f.Host.Status, keeps ? status : QString());
     QCOMPARE(int(f.Circuit().Gates().size()), gates);
     QCOMPARE(int(f.Circuit().Connections().size()) - 2, pending);
     QCOMPARE(Check(*f.Sheet), QString());
 
     f.Release(QPoint(300, 250));
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     QCOMPARE(Check(*f.Sheet), QString());
     QCOMPARE(f.Settled(), f.Expected());
 }
@@ -244,7 +244,7 @@ void EditingTest::undoKeepsTheLastHundredAdditions() {
     }
     f.Host.Palette(0);
     QCOMPARE(Junctions(f.Circuit()), std::size_t{101});
-    QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{100});
+    QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{100});
     f.Sheet->Modified = false;
 
     for (int i = 0; i < 100; ++i) {
@@ -265,18 +265,18 @@ void EditingTest::undoAfterDeleteSkipsRemovedWires() {
     LGate* lamp = f.Drop(22, QPoint(250, 60));
     f.Wire(At(s->Output(0), *f.Sheet), At(lamp->Input(0), *f.Sheet));
     LGate* n = f.Drop(21, QPoint(150, 250));
-    QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{4});
+    QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{4});
 
     // Deleting the lamp takes its wire, whose entry leaves the history with it.
     f.Drag(At(lamp, *f.Sheet) - QPoint(5, 5),
            At(lamp, *f.Sheet) + QPoint(lamp->Width + 5, lamp->Height + 5));
-    QCOMPARE(f.Sheet->Selection->size(), std::size_t{1});
+    QCOMPARE(f.Sheet->Editor().Selection()->size(), std::size_t{1});
     f.Host.Prompts.Answers.push_back(true);
     f.Sheet->DeleteSelection();
-    QCOMPARE(Ids(f.Sheet->UndoHistory), (QList<int>{s->ID, n->ID}));
+    QCOMPARE(Ids(f.Sheet->Editor().UndoHistory()), (QList<int>{s->ID, n->ID}));
 
     f.Sheet->UndoAdd();
-    QCOMPARE(Ids(f.Sheet->UndoHistory), QList<int>{s->ID});
+    QCOMPARE(Ids(f.Sheet->Editor().UndoHistory()), QList<int>{s->ID});
     f.Sheet->UndoAdd();
     f.Sheet->UndoAdd();
     QCOMPARE(f.Circuit().Gates().size(), std::size_t{0});
@@ -293,7 +293,7 @@ void EditingTest::undoTakesUnrecordedWiresAlong() {
     LGate* s = f.Drop(1, QPoint(60, 60));
     f.Wire(At(s->Output(0), *f.Sheet), At(lamp->Input(0), *f.Sheet), {QPoint(200, 80)});
     QCOMPARE(f.Circuit().Wires().size(), std::size_t{2});
-    QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{2});
+    QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{2});
 
     // The last piece, then the switch with the piece up to the bend; the bend stays.
     f.Sheet->UndoAdd();
@@ -303,7 +303,7 @@ void EditingTest::undoTakesUnrecordedWiresAlong() {
     QCOMPARE(f.Circuit().Wires().size(), std::size_t{0});
     QCOMPARE(Junctions(f.Circuit()), std::size_t{1});
     QCOMPARE(f.Circuit().Gates().size(), std::size_t{1});
-    QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{0});
+    QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{0});
     // Without a repaint: the lines of the wires went with the switch.
     QCOMPARE(f.Sheet->Surface().Image(), f.Expected());
 }
@@ -317,8 +317,8 @@ void EditingTest::savedFileHoldsOnlyWhatIsOnTheSheet() {
     // An element waits, then a wire is being drawn: neither reaches the file.
     f.Sheet->KindMenuItem(28)->trigger();
     f.Sheet->SaveCircuit(dir.filePath(QStringLiteral("a")));
-    QCOMPARE(f.Sheet->EditState, esPlacingElement);
-    QCOMPARE(QString::fromLatin1(f.Sheet->PendingElement->ClassName()),
+    QCOMPARE(f.Sheet->Editor().State(), esPlacingElement);
+    QCOMPARE(QString::fromLatin1(f.Sheet->Editor().PendingElement()->ClassName()),
              QStringLiteral("LJKFlipFlop"));
     QCOMPARE(f.Host.Status, QStringLiteral("Adding new JK flip flop..."));
 
@@ -328,7 +328,7 @@ void EditingTest::savedFileHoldsOnlyWhatIsOnTheSheet() {
     f.Press(out);
     f.Move(out + QPoint(50, 50));
     f.Sheet->SaveCircuit(dir.filePath(QStringLiteral("b")));
-    QCOMPARE(f.Sheet->RubberWire, nullptr);
+    QCOMPARE(f.Sheet->Editor().RubberWire(), nullptr);
     f.Release(out + QPoint(50, 50));
 
     for (const char* name : {"a.cir", "b.cir"}) {
@@ -351,8 +351,8 @@ void EditingTest::pressGrabsJunctionFirstThenFirstCreatedElement() {
     const QPoint bAt(b->X, b->Y);
 
     f.Press(QPoint(202, 201));
-    QCOMPARE(f.Sheet->EditState, esMovingJunction);
-    QCOMPARE(f.Sheet->DragJunction, j);
+    QCOMPARE(f.Sheet->Editor().State(), esMovingJunction);
+    QCOMPARE(f.Sheet->Editor().DragJunction(), j);
     f.Move(QPoint(150, 100));
     f.Release(QPoint(150, 100));
     QCOMPARE(QPoint(j->X, j->Y), QPoint(150, 100));
@@ -360,15 +360,15 @@ void EditingTest::pressGrabsJunctionFirstThenFirstCreatedElement() {
 
     f.Move(QPoint(207, 205));
     f.Press(QPoint(207, 205));
-    QCOMPARE(f.Sheet->HitElement, a);
+    QCOMPARE(f.Sheet->Editor().HitElement(), a);
     f.Release(QPoint(207, 205));
     QCOMPARE(QPoint(b->X, b->Y), bAt);
 
     // A pin lies inside its element's box: pressing it grabs the element.
     const QPoint pin = At(n->Input(0), *f.Sheet);
     f.Press(pin);
-    QCOMPARE(f.Sheet->EditState, esMovingElement);
-    QCOMPARE(f.Sheet->HitElement, n);
+    QCOMPARE(f.Sheet->Editor().State(), esMovingElement);
+    QCOMPARE(f.Sheet->Editor().HitElement(), n);
     f.Release(pin);
     QCOMPARE(Check(*f.Sheet), QString());
 }
@@ -396,7 +396,7 @@ void EditingTest::movedElementCentresUnderPointer() {
     f.Release(QPoint(240, 320));
     QCOMPARE(QPoint(g->X, g->Y), QPoint(240 - g->Width / 2, 320 - g->Height / 2));
     QCOMPARE(f.Sheet->Modified, true);
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     QCOMPARE(f.Settled(), f.Expected());
 }
 
@@ -491,11 +491,11 @@ void EditingTest::bandSelectsStrictlyInside() {
         expected.push_back(j);
     }
     if (expected.empty()) {
-        QCOMPARE(f.Sheet->Selection.has_value(), false);
+        QCOMPARE(f.Sheet->Editor().Selection().has_value(), false);
         // No selection: the release evaluates the circuit.
         QCOMPARE(lamp->State, kHigh);
     } else {
-        QCOMPARE(Ids(*f.Sheet->Selection), Ids(expected));
+        QCOMPARE(Ids(*f.Sheet->Editor().Selection()), Ids(expected));
         QCOMPARE(lamp->State, kUndriven);
     }
     QCOMPARE(f.Settled(), WithSelection(f.Expected(), expected, 0, 0));
@@ -507,9 +507,9 @@ void EditingTest::nextPressEndsSelection() {
     f.Sheet->FormPaint();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         f.Sheet->SelectAll();
-        QCOMPARE(f.Sheet->Selection->size(), std::size_t{5});
+        QCOMPARE(f.Sheet->Editor().Selection()->size(), std::size_t{5});
         f.Press(QPoint(400, 350), button);
-        QCOMPARE(f.Sheet->Selection.has_value(), false);
+        QCOMPARE(f.Sheet->Editor().Selection().has_value(), false);
         QCOMPARE(f.Sheet->Surface().Image(), f.Expected());
         f.Release(QPoint(400, 350), button);
     }
@@ -520,7 +520,8 @@ void EditingTest::selectionSurvivesScrolling() {
     BuildInverter(f.Circuit());
     f.Sheet->SelectAll();
     f.Sheet->View()->verticalScrollBar()->setValue(12);
-    QCOMPARE(f.Sheet->Surface().Image(), WithSelection(f.Expected(), *f.Sheet->Selection, 0, 12));
+    QCOMPARE(f.Sheet->Surface().Image(),
+             WithSelection(f.Expected(), *f.Sheet->Editor().Selection(), 0, 12));
     f.Sheet->ClearSelection();
     QCOMPARE(f.Sheet->Surface().Image(), f.Expected());
 }
@@ -544,7 +545,7 @@ void EditingTest::wireFromOutputToInput() {
     QCOMPARE(port->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(f.Sheet->Modified, true);
     f.Move(QPoint(200, 200));
-    QVERIFY(f.Sheet->RubberWire != nullptr);
+    QVERIFY(f.Sheet->Editor().RubberWire() != nullptr);
     f.Move(in);
     QCOMPARE(port->cursor().shape(), Qt::CrossCursor);
     f.Release(in);
@@ -553,10 +554,10 @@ void EditingTest::wireFromOutputToInput() {
     LWire* w = f.Circuit().Wires().front();
     QCOMPARE(w->First, s->Output(0));
     QCOMPARE(w->Second, lamp->Input(0));
-    QCOMPARE(f.Sheet->UndoHistory.back(), static_cast<LElement*>(w));
+    QCOMPARE(f.Sheet->Editor().UndoHistory().back(), static_cast<LElement*>(w));
     QCOMPARE(lamp->State, kLow);  // evaluated afresh: the switch is off
     QCOMPARE(port->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     QCOMPARE(Check(*f.Sheet), QString());
     QCOMPARE(f.Settled(), f.Expected());
 
@@ -579,15 +580,15 @@ void EditingTest::wireEndingOnNoOtherConnectionCreatesNothing() {
     EditingSheet f;
     LGate* s = f.Drop(1, QPoint(80, 80));
     const QPoint out = At(s->Output(0), *f.Sheet);
-    const QList<int> history = Ids(f.Sheet->UndoHistory);
+    const QList<int> history = Ids(f.Sheet->Editor().UndoHistory());
 
     f.Wire(out, onStart ? out : QPoint(300, 300),
            bend ? std::vector<QPoint>{QPoint(200, 120)} : std::vector<QPoint>{});
     QCOMPARE(f.Circuit().Wires().size(), std::size_t{bend ? 1u : 0u});
     QCOMPARE(Junctions(f.Circuit()), std::size_t{bend ? 1u : 0u});
     QCOMPARE(f.Circuit().Connections().size(), std::size_t{bend ? 2u : 1u});
-    QCOMPARE(Ids(f.Sheet->UndoHistory), history);
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(Ids(f.Sheet->Editor().UndoHistory()), history);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     QCOMPARE(Check(*f.Sheet), QString());
     QCOMPARE(f.Settled(), f.Expected());
 }
@@ -615,8 +616,9 @@ void EditingTest::twoBendsThenFinish() {
     QCOMPARE(ends[4], j2);
     QCOMPARE(ends[5], lamp->Input(0));
     // Only the last piece is an addition of its own.
-    QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{3});
-    QCOMPARE(f.Sheet->UndoHistory.back(), static_cast<LElement*>(f.Circuit().Wires().back()));
+    QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{3});
+    QCOMPARE(f.Sheet->Editor().UndoHistory().back(),
+             static_cast<LElement*>(f.Circuit().Wires().back()));
     QCOMPARE(Check(*f.Sheet), QString());
     QCOMPARE(f.Settled(), f.Expected());
 }
@@ -630,31 +632,31 @@ void EditingTest::paletteWireRepeats() {
 
     f.Host.Palette(kWireKind);
     f.Move(QPoint(10, 10));
-    QCOMPARE(f.Sheet->EditState, esWiring);
+    QCOMPARE(f.Sheet->Editor().State(), esWiring);
     QCOMPARE(f.Host.Status, QStringLiteral("Adding new WIRE..."));
     f.Drag(out, in);
     QCOMPARE(f.Circuit().Wires().size(), std::size_t{1});
     QCOMPARE(f.Host.Kind, kWireKind);
     // Pressed again where that wire ended, with no move between: the next wire starts there.
     f.Press(in);
-    QVERIFY(f.Sheet->RubberWire != nullptr);
+    QVERIFY(f.Sheet->Editor().RubberWire() != nullptr);
     f.Move(out);
     f.Release(out);
     QCOMPARE(f.Circuit().Wires().size(), std::size_t{2});
     QCOMPARE(f.Circuit().Wires().back()->First, lamp->Input(0));
     f.Move(QPoint(10, 10));
-    QCOMPARE(f.Sheet->EditState, esWiring);
+    QCOMPARE(f.Sheet->Editor().State(), esWiring);
 
     // Esc ends this wiring; the click after it is an ordinary one, the move after that wires.
     f.Key(Qt::Key_Escape);
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     f.Move(QPoint(400, 300));
-    QCOMPARE(f.Sheet->EditState, esIdle);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
     f.Press(QPoint(400, 300));
-    QCOMPARE(f.Sheet->EditState, esSelectingArea);
+    QCOMPARE(f.Sheet->Editor().State(), esSelectingArea);
     f.Release(QPoint(400, 300));
     f.Move(QPoint(410, 300));
-    QCOMPARE(f.Sheet->EditState, esWiring);
+    QCOMPARE(f.Sheet->Editor().State(), esWiring);
     f.Drag(out, in);
     QCOMPARE(f.Circuit().Wires().size(), std::size_t{3});
     QCOMPARE(Check(*f.Sheet), QString());
@@ -677,7 +679,7 @@ void EditingTest::deleteSelection() {
         // The NOT gate alone.
         const QPoint corner = At(parts.Not, *f.Sheet);
         f.Drag(corner - QPoint(3, 3), corner + QPoint(parts.Not->Width + 3, parts.Not->Height + 3));
-        QCOMPARE(Ids(*f.Sheet->Selection), QList<int>{parts.Not->ID});
+        QCOMPARE(Ids(*f.Sheet->Editor().Selection()), QList<int>{parts.Not->ID});
         f.Host.Prompts.Answers.push_back(answer == 1);
     }
     f.Sheet->Modified = false;
@@ -694,10 +696,10 @@ void EditingTest::deleteSelection() {
     QCOMPARE(f.Sheet->Modified, false);
     if (answer != 1) {
         QCOMPARE(f.Circuit().Gates().size(), std::size_t{4});
-        QCOMPARE(f.Sheet->Selection.has_value(), answer == 0);
+        QCOMPARE(f.Sheet->Editor().Selection().has_value(), answer == 0);
         return;
     }
-    QCOMPARE(f.Sheet->Selection.has_value(), false);
+    QCOMPARE(f.Sheet->Editor().Selection().has_value(), false);
     QCOMPARE(f.Circuit().Gates().size(), std::size_t{3});
     QCOMPARE(f.Circuit().Wires().size(), wires - 2);
     // The lamp the NOT gate drove is undriven now; the other is driven again by the switch.
@@ -730,7 +732,7 @@ void EditingTest::clearCircuit() {
     if (placing) {
         f.Host.Palette(28);
         f.Move(QPoint(300, 300));
-        QVERIFY(f.Sheet->PendingElement != nullptr);
+        QVERIFY(f.Sheet->Editor().PendingElement() != nullptr);
     }
     f.Host.Prompts.Answers.push_back(yes);
 
@@ -738,26 +740,26 @@ void EditingTest::clearCircuit() {
     QCOMPARE(f.Host.Prompts.Questions.back().Title, QStringLiteral("Clear Circuit"));
     QCOMPARE(f.Host.Prompts.Questions.back().Text,
              QStringLiteral("Are you sure you want to erase the entire circuit?"));
-    QCOMPARE(f.Sheet->Selection.has_value(), false);
+    QCOMPARE(f.Sheet->Editor().Selection().has_value(), false);
     QCOMPARE(f.Sheet->FileName, QStringLiteral("/tmp/adder.cir"));
     QCOMPARE(f.Sheet->Modified, true);
     QCOMPARE(Check(*f.Sheet), QString());
     if (!yes) {
         QCOMPARE(f.Circuit().Gates().size(), std::size_t{2});
-        QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{2});
+        QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{2});
         return;
     }
     QCOMPARE(f.Circuit().Gates().size(), std::size_t{0});
     QCOMPARE(f.Circuit().Connections().size(), std::size_t{0});
-    QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{0});
+    QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{0});
     QCOMPARE(f.Circuit().ShowValues, values);
     QCOMPARE(f.Sheet->Surface().Image(), f.Expected());
     if (placing) {
         // The palette goes on in the new circuit.
-        QCOMPARE(f.Sheet->EditState, esIdle);
+        QCOMPARE(f.Sheet->Editor().State(), esIdle);
         f.Click(QPoint(150, 150));
         QCOMPARE(f.Circuit().Gates().size(), std::size_t{1});
-        QCOMPARE(f.Sheet->UndoHistory.size(), std::size_t{1});
+        QCOMPARE(f.Sheet->Editor().UndoHistory().size(), std::size_t{1});
         QCOMPARE(Check(*f.Sheet), QString());
     }
 }
@@ -851,8 +853,8 @@ void EditingTest::editCommandsDuringDrags() {
         QCOMPARE(QPoint(j->X, j->Y), jAt);
     }
     QImage expected = f.Expected();
-    if (f.Sheet->Selection) {
-        expected = WithSelection(expected, *f.Sheet->Selection, 0, 0);
+    if (f.Sheet->Editor().Selection()) {
+        expected = WithSelection(expected, *f.Sheet->Editor().Selection(), 0, 0);
     }
     QCOMPARE(f.Settled(), expected);
 }
@@ -861,16 +863,16 @@ void EditingTest::runningIgnoresOnlyIdlePresses() {
     EditingSheet f;
     LGate* g = f.Drop(3, QPoint(200, 150));
     const QPoint at(g->X, g->Y);
-    f.Sheet->Running = true;
+    f.Sheet->ToggleRun();
 
     f.Drag(Centre(g, *f.Sheet), QPoint(300, 300));
     QCOMPARE(QPoint(g->X, g->Y), at);
     f.Drag(QPoint(20, 20), QPoint(400, 400));
-    QCOMPARE(f.Sheet->Selection.has_value(), false);
+    QCOMPARE(f.Sheet->Editor().Selection().has_value(), false);
 
     f.Drop(22, QPoint(100, 300));
     QCOMPARE(f.Circuit().Gates().size(), std::size_t{2});
-    f.Sheet->Running = false;
+    f.Sheet->ToggleRun();
 }
 
 void EditingTest::repaintDuringDragShowsTheSame_data() {
@@ -938,7 +940,7 @@ void EditingTest::ticksDuringDragLeaveNoTrail() {
     QCOMPARE(ticked, f.Sheet->Surface().Image());
     QTRY_VERIFY(f.Sheet->TicksRun() > ticks + 4);
     f.Move(QPoint(220, 260));
-    QVERIFY(f.Sheet->RubberWire != nullptr);
+    QVERIFY(f.Sheet->Editor().RubberWire() != nullptr);
     const QImage after = f.Sheet->Surface().Image().copy();
     f.Sheet->FormPaint();
     QCOMPARE(after, f.Sheet->Surface().Image());
@@ -1014,7 +1016,7 @@ void EditingTest::popupOffersItemsOfElementHit() {
     f.Release(points[target], button);
     QCOMPARE(shown, items.isEmpty() ? 0 : 1);
     QCOMPARE(seen, items);
-    QCOMPARE(f.Sheet->PopupChoice, pcNone);
+    QCOMPARE(f.Sheet->Editor().PopupChoice(), pcNone);
     for (QAction* item : f.Sheet->PopupMenuElement->actions()) {
         QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
     }
@@ -1032,7 +1034,7 @@ void EditingTest::flipSwitchReevaluatesAtOnce() {
     for (std::uint8_t state : {kHigh, kLow}) {
         WhenOpen(true, [](QWidget* menu) { Choose(menu, "FlipSwitch"); });
         f.Press(Centre(s, *f.Sheet), Qt::RightButton);
-        QCOMPARE(f.Sheet->PopupChoice, pcFlipSwitch);
+        QCOMPARE(f.Sheet->Editor().PopupChoice(), pcFlipSwitch);
         QCOMPARE(s->State, state);
         QCOMPARE(lamp->State, state);
         // Shown at once, without a repaint.

@@ -152,7 +152,7 @@ void RunControlTest::runAndStopSwitchTheControls() {
     Fixture f;
     TCircuitWindow* sheet = f.NewSheet();
     sheet->RunMenu->trigger();
-    QVERIFY(sheet->Running);
+    QVERIFY(sheet->Running());
     QVERIFY(sheet->Runner != nullptr);
     QCOMPARE(f.Host.Controls, (RunControlState{false, true, true, false, true}));
     QCOMPARE(sheet->RunMenu->isEnabled(), false);
@@ -161,7 +161,7 @@ void RunControlTest::runAndStopSwitchTheControls() {
 
     sheet->SetDebug(true);
     sheet->StopMenu->trigger();
-    QVERIFY(!sheet->Running);
+    QVERIFY(!sheet->Running());
     QVERIFY(sheet->Runner == nullptr);
     QCOMPARE(f.Host.Controls, (RunControlState{true, false, true, true, true}));
     QCOMPARE(sheet->RunMenu->isEnabled(), true);
@@ -177,16 +177,15 @@ void RunControlTest::runGivesUpSelectionAndPlacement() {
     selected->Place(60, 60, false);
     sheet->FormPaint();
     const QImage unselected = sheet->Surface().Image().copy();
-    selected->Draw(sheet->SheetCanvas(), sheet->OffX(), sheet->OffY(), true);
-    sheet->Selection = std::vector<LElement*>{selected};
-    sheet->PendingElement = c.NewAndGate(3);
-    sheet->EditState = esPlacingElement;
+    sheet->SelectAll();
+    sheet->StartPlacing(4);
+    QCOMPARE(sheet->Editor().Selection()->front(), selected);
 
     sheet->ToggleRun();
     QCOMPARE(c.Gates().size(), std::size_t{1});
-    QCOMPARE(sheet->PendingElement, nullptr);
-    QCOMPARE(sheet->EditState, esIdle);
-    QVERIFY(!sheet->Selection.has_value());
+    QCOMPARE(sheet->Editor().PendingElement(), nullptr);
+    QCOMPARE(sheet->Editor().State(), esIdle);
+    QVERIFY(!sheet->Editor().Selection().has_value());
     // Checked before the first tick, which only redraws clocks and lamps anyway.
     QCOMPARE(sheet->Surface().Image(), unselected);
     sheet->ToggleRun();
@@ -231,7 +230,7 @@ void RunControlTest::stepAdvancesClocksAndDraws() {
         QCOMPARE(sheet->Surface().Image(), debug ? Everything(*sheet) : ClocksAndLamps(*sheet));
     }
     QCOMPARE(sheet->TicksRun(), std::uint64_t{0});
-    QVERIFY(!sheet->Running);
+    QVERIFY(!sheet->Running());
 }
 
 void RunControlTest::valueDisplayChangesWhatTheNextTickDraws() {
@@ -268,7 +267,7 @@ void RunControlTest::tickWithValuesKeepsTheSelectionMarked() {
     QTRY_COMPARE(sheet->TicksRun(), std::uint64_t{1});
     sheet->SetDebug(true);
     sheet->SelectAll();  // selecting while the circuit runs
-    QVERIFY(sheet->Selection.has_value());
+    QVERIFY(sheet->Editor().Selection().has_value());
     QVERIFY(NextTick(*sheet));
     const QImage afterTick = sheet->Surface().Image().copy();
     sheet->FormPaint();  // the sheet as it should look, marks included
@@ -380,7 +379,7 @@ void RunControlTest::closingRunningSheetRunsNoFurtherTick() {
     // Kept after closing, so that its count can be read.
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     QVERIFY(sheet->close());
-    QVERIFY(!sheet->Running);
+    QVERIFY(!sheet->Running());
     QVERIFY(sheet->Runner == nullptr);
     Spin(50);
     QCOMPARE(sheet->TicksRun(), std::uint64_t{1});

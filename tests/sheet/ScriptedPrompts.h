@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QTest>
 #include <deque>
@@ -23,6 +24,10 @@ class ScriptedPrompts : public ww::Prompts {
         ww::FileDialog::Mode Mode;
         QString Offered;  // the name the dialog offers
     };
+
+    // Each file dialog first shows a real modal window, as the platform's dialog would, which
+    // the test closes.
+    bool Modal = false;
 
     // The questions' answers in turn: Yes, No, or nothing for a box closed without a choice
     // (which a plain Yes/No question takes as No, as its box does).
@@ -53,8 +58,13 @@ class ScriptedPrompts : public ww::Prompts {
         return answer;
     }
 
-    std::optional<QString> ChooseFile(QWidget*, const ww::FileDialog& dialog) override {
+    std::optional<QString> ChooseFile(QWidget* parent, const ww::FileDialog& dialog) override {
         FileRequests.push_back({dialog.Title, dialog.Filter, dialog.DialogMode, dialog.LastName});
+        if (Modal) {
+            QDialog window(parent);
+            window.setWindowTitle(dialog.Title);
+            window.exec();
+        }
         if (Files.empty()) {
             QTest::qFail(qPrintable("unexpected file dialog: " + dialog.Title), __FILE__, __LINE__);
             return std::nullopt;

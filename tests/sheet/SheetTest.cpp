@@ -24,6 +24,15 @@
 
 namespace {
 
+QString NameTree(const QMenu& menu) {
+    QStringList names;
+    for (const QAction* a : menu.actions()) {
+        names << (a->menu() != nullptr ? a->menu()->objectName() + "(" + NameTree(*a->menu()) + ")"
+                                       : a->objectName());
+    }
+    return names.join(' ');
+}
+
 class FakeHost : public QuietHost {
   public:
     QString Status = QStringLiteral("(untouched)");
@@ -330,7 +339,9 @@ void SheetTest::runControlsFollowSheetState() {
     QFETCH(RunControlState, expected);
 
     Fixture f;
-    f.Sheet->Running = running;
+    if (running) {
+        f.Sheet->ToggleRun();
+    }
     f.Sheet->DebugMode = debug;
     f.Sheet->UpdateRunControls(closing);
     QCOMPARE(f.Host.Controls.back(), expected);
@@ -341,8 +352,8 @@ void SheetTest::runControlsFollowSheetState() {
 
 void SheetTest::activationShowsStatusAndControls() {
     Fixture f;
-    f.Sheet->StatusText = QStringLiteral("Adding new CLOCK gate...");
-    f.Sheet->Running = true;
+    f.Sheet->ToggleRun();
+    f.Sheet->StartPlacing(2);
     f.Host.Controls.clear();
     f.Sheet->FormActivate();
     QCOMPARE(f.Host.Status, QStringLiteral("Adding new CLOCK gate..."));
@@ -365,45 +376,39 @@ void SheetTest::abandonPlacementRemovesWaitingItem() {
     const std::size_t gates = c.Gates().size();
     const std::size_t connections = c.Connections().size();
     if (state == esPlacingElement) {
-        f.Sheet->PendingElement = c.NewAndGate(2);
+        f.Sheet->StartPlacing(3);
     } else if (state == esPlacingJunction) {
-        f.Sheet->PendingJunction = c.NewConnection();
-        f.Sheet->PendingJunction->IsJunction = true;
+        f.Sheet->StartPlacing(kJunctionKind);
     }
-    f.Sheet->EditState = static_cast<TEditState>(state);
-    f.Sheet->StatusText = QStringLiteral("Adding new 2 input AND gate...");
+    QCOMPARE(f.Sheet->Editor().State(), static_cast<TEditState>(state));
 
     f.Sheet->AbandonPlacement();
     QCOMPARE(c.Gates().size(), gates);
     QCOMPARE(c.Connections().size(), connections);
-    QCOMPARE(f.Sheet->PendingElement, nullptr);
-    QCOMPARE(f.Sheet->PendingJunction, nullptr);
-    QCOMPARE(f.Sheet->EditState, esIdle);
-    QCOMPARE(f.Sheet->StatusText, QString());
+    QCOMPARE(f.Sheet->Editor().PendingElement(), nullptr);
+    QCOMPARE(f.Sheet->Editor().PendingJunction(), nullptr);
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
+    QCOMPARE(f.Sheet->Editor().StatusText(), std::string());
     QCOMPARE(f.Host.Status, QString());
     QCOMPARE(QString::fromStdString(c.CheckInvariants()), QString());
 }
 
 void SheetTest::clearSelectionRestoresNormalLook() {
     Fixture f;
-    const Inverter parts = BuildInverter(*f.Sheet->Circuit);
+    BuildInverter(*f.Sheet->Circuit);
     f.Sheet->FormPaint();
     const QImage normal = f.Sheet->Surface().Image().copy();
 
     f.Sheet->ClearSelection();
-    QCOMPARE(f.Sheet->Selection.has_value(), false);
+    QCOMPARE(f.Sheet->Editor().Selection().has_value(), false);
     QCOMPARE(f.Sheet->Surface().Image(), normal);
 
-    RasterCanvas& canvas = f.Sheet->SheetCanvas();
-    parts.Not->Erase(canvas, 0, 0, false);
-    parts.Not->Draw(canvas, 0, 0, true);
-    parts.Junction->EraseDot(canvas, 0, 0, false);
-    parts.Junction->DrawDot(canvas, 0, 0, true);
-    f.Sheet->Selection = std::vector<LElement*>{parts.Not, parts.Junction};
+    f.Sheet->SelectAll();
+    QCOMPARE(f.Sheet->Editor().Selection()->size(), std::size_t{5});
     QVERIFY(f.Sheet->Surface().Image() != normal);
 
     f.Sheet->ClearSelection();
-    QCOMPARE(f.Sheet->Selection.has_value(), false);
+    QCOMPARE(f.Sheet->Editor().Selection().has_value(), false);
     QCOMPARE(f.Sheet->Surface().Image(), normal);
 }
 
@@ -466,4 +471,17 @@ void SheetTest::logicAndElementsMenusFollowKindsTable() {
     QCOMPARE(elementsTop,
              (QStringList{"Flip Flop", "Encoder", "Decoder", "Multiplexer", "Demultiplexer",
                           "Adder", "Counter", "Shift Register", "RAM", "PROM"}));
+
+    // The items' own names, a submenu's in brackets after its name, a separator's too.
+    QCOMPARE(NameTree(*f.Sheet->LogicMenu),
+             QStringLiteral("SwitchMenu ClockMenu AndMenu(And2Menu And3Menu And4Menu) "
+                            "Nand1(Nand2Menu Nand3Menu Nand4Menu) Or1(Or2Menu Or3Menu Or4Menu) "
+                            "Nor1(Nor2Menu Nor3Menu Nor4Menu) Xor1(Xor2Menu Xor3Menu Xor4Menu) "
+                            "Xnor1(Xnor2Menu Xnor3Menu Xnor4Menu) NotMenu OutputMenu N6 "
+                            "ConnectionMenu WireMenu"));
+    QCOMPARE(NameTree(*f.Sheet->ElementsMenu),
+             QStringLiteral("FlipFlop2(RSMenu ClockedRSMenu DMenu JKMenu) EncoderMenu "
+                            "DecoderMenu MultiplexerMenu DemultiplexerMenu "
+                            "AdderMenu(HalfAdderMenu FullAdderMenu ParallelAdderMenu) "
+                            "CounterMenu ShiftRegisterMenu RAMMenu PROMMenu"));
 }

@@ -4,7 +4,9 @@
 #include "QtTestMain.h"
 #include "RunControlTest.h"
 #include "SheetTest.h"
+#include "TimingHistoryTest.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests<SheetTest, RunControlTest, EditingTest, EditingExerciser>(argc, argv);
+    return RunQtTests<SheetTest, RunControlTest, EditingTest, EditingExerciser, TimingHistoryTest>(
+        argc, argv);
 }

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "Png.h"
 #include "model/CirObj.h"
 #include "model/RasterCanvas.h"
 
-namespace ww::cli {
+namespace ww {
 namespace {
 // Inclusive pixel bounds; 64-bit so far-off items cannot overflow.
 struct Bounds {
@@ -66,4 +67,9 @@ std::unique_ptr<RasterImage> Render(const LCircuit& circuit, const SheetBox& box
     circuit.DrawAll(image->Canvas(), box.Left, box.Top, values);
     return image;
 }
-}  // namespace ww::cli
+
+std::vector<std::uint8_t> PicturePng(const LCircuit& circuit, bool values, bool full) {
+    const std::unique_ptr<RasterImage> image = Render(circuit, PictureBox(circuit, full), values);
+    return EncodePng(image->Width(), image->Height(), image->Pixels().data(), image->Width());
+}
+}  // namespace ww

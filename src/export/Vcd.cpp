@@ -3,7 +3,7 @@
 
 #include "model/Assert.h"
 
-namespace ww::cli {
+namespace ww {
 namespace {
 // Identifier codes are strings over the printable characters '!' to '~'.
 std::string Code(std::size_t n) {
@@ -74,4 +74,4 @@ void VcdWriter::Sample(std::uint64_t tick, std::span<const std::uint8_t> values)
     }
     last_.assign(values.begin(), values.end());
 }
-}  // namespace ww::cli
+}  // namespace ww

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ww::cli {
+namespace ww {
 // Writes a run as a Value Change Dump (IEEE 1364): the tick number as an integer variable, then
 // one single-bit wire per signal, one time unit per tick.
 class VcdWriter {
@@ -24,4 +24,4 @@ class VcdWriter {
     std::vector<std::uint8_t> last_;
     bool first_ = true;
 };
-}  // namespace ww::cli
+}  // namespace ww

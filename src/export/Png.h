@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace ww::cli {
+namespace ww {
 // CRC-32 of PNG chunks (reflected polynomial 0xEDB88320), continuing from crc.
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 
@@ -14,4 +14,4 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 // pixels. The image data is compressed through zlib.
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* pixels,
                                     std::ptrdiff_t stride);
-}  // namespace ww::cli
+}  // namespace ww

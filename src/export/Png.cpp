@@ -7,7 +7,7 @@
 #include <new>
 #include <string_view>
 
-namespace ww::cli {
+namespace ww {
 namespace {
 constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
     std::array<std::uint32_t, 256> t{};
@@ -88,4 +88,4 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* 
     PutChunk(png, "IEND", {});
     return png;
 }
-}  // namespace ww::cli
+}  // namespace ww

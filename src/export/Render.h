@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class LCircuit;
 class RasterImage;
 
-namespace ww::cli {
+namespace ww {
 inline constexpr int kSheetSize = 2500;
 // White space left around the drawing when the picture is cropped.
 inline constexpr int kCropMargin = 8;
@@ -25,4 +27,7 @@ SheetBox PictureBox(const LCircuit& circuit, bool full);
 
 // The box as the sheet shows it at scroll position (0, 0): white, then everything drawn.
 std::unique_ptr<RasterImage> Render(const LCircuit& circuit, const SheetBox& box, bool values);
-}  // namespace ww::cli
+
+// The picture of the circuit as a PNG file's bytes: the drawing's box, or the whole sheet.
+std::vector<std::uint8_t> PicturePng(const LCircuit& circuit, bool values, bool full);
+}  // namespace ww

@@ -1,0 +1,947 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SheetEditor.h"
+
+#include <algorithm>
+#include <set>
+
+#include "elements/Kinds.h"
+#include "elements/OutputGate.h"
+#include "elements/PROMChip.h"
+#include "elements/RAMChip.h"
+#include "elements/SwitchGate.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr std::size_t kUndoLimit = 100;
+
+bool IsDrag(TEditState state) {
+    return state == esMovingJunction || state == esMovingElement || state == esSelectingArea;
+}
+
+}  // namespace
+
+SheetEditor::SheetEditor(EditorHost& host, LCircuit& circuit) : host_(host), circuit_(&circuit) {
+    Attach(circuit);
+}
+
+SheetEditor::~SheetEditor() {
+    circuit_->OnRemove = nullptr;
+}
+
+void SheetEditor::Attach(LCircuit& circuit) {
+    circuit_ = &circuit;
+    circuit_->OnRemove = [this](const LElement* item) { ForgetItem(item); };
+    undoHistory_.clear();
+}
+
+// Every item goes with the circuit, so nothing is removed one by one; a placement or drag in
+// progress is given up with them.
+void SheetEditor::Forget() {
+    circuit_->OnRemove = nullptr;
+    const bool wiring = state_ == esWiring;
+    pendingElement_ = nullptr;
+    pendingJunction_ = nullptr;
+    hitElement_ = nullptr;
+    dragJunction_ = nullptr;
+    popupRAM_ = nullptr;
+    popupPROM_ = nullptr;
+    ForgetWire();
+    if (!wiring && state_ != esIdle) {
+        state_ = esIdle;
+        statusText_.clear();
+        ShowStatus();
+        // A palette placement starts afresh at the next move.
+        paletteArmed_ = true;
+    }
+}
+
+// Whatever the circuit removes, by whichever command, leaves every reference the editor holds.
+void SheetEditor::ForgetItem(const LElement* item) {
+    std::erase(undoHistory_, item);
+    if (selection_) {
+        std::erase(*selection_, item);
+    }
+    if (item == hoverConnection_ || item == wireTarget_) {
+        overConnection_ = false;
+    }
+    const auto drop = [item](auto*& reference) {
+        if (reference == item) {
+            reference = nullptr;
+        }
+    };
+    drop(pendingElement_);
+    drop(rubberWire_);
+    drop(pendingJunction_);
+    drop(hoverConnection_);
+    drop(wireStart_);
+    drop(wireEnd_);
+    drop(wireTarget_);
+    drop(hitElement_);
+    drop(dragJunction_);
+    drop(popupRAM_);
+    drop(popupPROM_);
+}
+
+void SheetEditor::ShowStatus() {
+    host_.SetStatusText(statusText_);
+}
+
+bool SheetEditor::IsSelected(const LElement* item) const {
+    return selection_ &&
+           std::find(selection_->begin(), selection_->end(), item) != selection_->end();
+}
+
+Rect SheetEditor::BandRect() const {
+    return {std::min(bandStartX_, bandEndX_), std::min(bandStartY_, bandEndY_),
+            std::max(bandStartX_, bandEndX_), std::max(bandStartY_, bandEndY_)};
+}
+
+bool SheetEditor::Dragging() const {
+    return IsDrag(state_) || rubberWire_ != nullptr;
+}
+
+// ---- Placement ------------------------------------------------------------------------------
+
+void SheetEditor::StartPlacing(int kind) {
+    const ElementKind* entry = ww::kinds::Find(kind);
+    if (entry == nullptr) {
+        return;
+    }
+    if (kind == kJunctionKind) {
+        pendingJunction_ = circuit_->NewConnection();
+        pendingJunction_->IsJunction = true;
+        state_ = esPlacingJunction;
+    } else if (kind == kWireKind) {
+        state_ = esWiring;
+        overConnection_ = false;
+    } else {
+        pendingElement_ = entry->Create(*circuit_);
+        state_ = esPlacingElement;
+    }
+    statusText_ = entry->StatusText;
+    ShowStatus();
+}
+
+void SheetEditor::BeginPlacement(int kind) {
+    AbandonPlacement();
+    StartPlacing(kind);
+}
+
+void SheetEditor::AbandonPlacement() {
+    GiveUpDrag();
+    if (state_ == esPlacingElement && pendingElement_ != nullptr) {
+        circuit_->RemoveGate(pendingElement_);
+    } else if (state_ == esPlacingJunction && pendingJunction_ != nullptr) {
+        circuit_->RemoveConnection(pendingJunction_);
+    }
+    pendingElement_ = nullptr;
+    pendingJunction_ = nullptr;
+    state_ = esIdle;
+    statusText_.clear();
+    ShowStatus();
+}
+
+void SheetEditor::PaletteStep() {
+    const int kind = host_.SelectedElementKind();
+    if (kind == 0) {
+        paletteArmed_ = true;
+        return;
+    }
+    if (kind != lastPaletteKind_) {
+        paletteArmed_ = true;
+    }
+    lastPaletteKind_ = kind;
+    // A drag in progress ends first; the placement starts at the first move after it.
+    if (!paletteArmed_ || Dragging()) {
+        return;
+    }
+    if (state_ == esPlacingElement || state_ == esPlacingJunction) {
+        AbandonPlacement();
+    }
+    if (kind == kWireKind) {
+        host_.SetSelectedElementKind(0);
+    }
+    StartPlacing(kind);
+    paletteArmed_ = false;
+}
+
+void SheetEditor::DropPending(int sx, int sy) {
+    Canvas& canvas = host_.SheetCanvas();
+    if (state_ == esPlacingElement && pendingElement_ != nullptr) {
+        RecordAdded(pendingElement_);
+        pendingElement_->Place(sx, sy, true);
+        pendingElement_->Draw(canvas, OffX(), OffY(), false);
+        host_.MarkModified();
+    } else if (state_ == esPlacingJunction && pendingJunction_ != nullptr) {
+        RecordAdded(pendingJunction_);
+        pendingJunction_->SetPosition(sx, sy);
+        pendingJunction_->DrawDot(canvas, OffX(), OffY(), false);
+        host_.MarkModified();
+    }
+    pendingElement_ = nullptr;
+    pendingJunction_ = nullptr;
+    state_ = esIdle;
+}
+
+int SheetEditor::PutPlacementAside() {
+    // A moved item goes home first, so that the file does not hold its ghost's place.
+    GiveUpDrag();
+    int kind = 0;
+    if (state_ == esPlacingElement && pendingElement_ != nullptr) {
+        const ElementKind* entry =
+            ww::kinds::ForRecord(pendingElement_->ClassName(), pendingElement_->InputCount);
+        kind = entry != nullptr ? entry->Code : 0;
+    } else if (state_ == esPlacingJunction) {
+        kind = kJunctionKind;
+    }
+    if (kind != 0) {
+        AbandonPlacement();
+    }
+    if (rubberWire_ != nullptr) {
+        DropRubberWire();
+    }
+    return kind;
+}
+
+void SheetEditor::GoIdle() {
+    state_ = esIdle;
+    hoverConnection_ = nullptr;
+    overConnection_ = false;
+    host_.SetCrossPointer(false);
+    statusText_.clear();
+    ShowStatus();
+}
+
+void SheetEditor::Key(int key) {
+    if (key != kEscape) {
+        return;
+    }
+    if (state_ == esPlacingElement) {
+        if (pendingElement_ != nullptr) {
+            circuit_->RemoveGate(pendingElement_);
+        }
+        GoIdle();
+    } else if (state_ == esPlacingJunction) {
+        if (pendingJunction_ != nullptr) {
+            circuit_->RemoveConnection(pendingJunction_);
+        }
+        GoIdle();
+    } else if (state_ == esWiring && rubberWire_ == nullptr) {
+        GoIdle();
+    }
+}
+
+void SheetEditor::RecordAdded(LElement* item) {
+    if (undoHistory_.size() >= kUndoLimit) {
+        undoHistory_.erase(undoHistory_.begin());
+    }
+    undoHistory_.push_back(item);
+}
+
+void SheetEditor::UndoAdd() {
+    GiveUpDrag();
+    Canvas& canvas = host_.SheetCanvas();
+    const int offX = OffX();
+    const int offY = OffY();
+    if (!undoHistory_.empty()) {
+        // The removal takes the entry, and those of the wires that go along, out of the history.
+        LElement* item = undoHistory_.back();
+        if (auto* gate = dynamic_cast<LGate*>(item)) {
+            // Its wires go too, so their lines go with it.
+            gate->Erase(canvas, offX, offY, IsSelected(gate));
+            gate->EraseWires(canvas, offX, offY, false);
+            circuit_->RemoveGate(gate);
+        } else if (auto* wire = dynamic_cast<LWire*>(item)) {
+            wire->Erase(canvas, offX, offY, false);
+            circuit_->RemoveWire(wire);
+        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+            junction->EraseDot(canvas, offX, offY, false);
+            junction->EraseWires(canvas, offX, offY, false);
+            circuit_->RemoveConnection(junction);
+        }
+    }
+    RedrawCircuit();
+}
+
+void SheetEditor::DrawStep(void (*step)(LCircuit&, Canvas&, int, int)) {
+    ++drawnOver_;
+    if (circuit_->ShowValues && HasMarks()) {
+        // Redrawing everything over the marks of an edit in progress (selection, ghosts, the
+        // wire being drawn) would wipe them: repaint the sheet with them instead.
+        circuit_->ShowValues = false;
+        step(*circuit_, host_.SheetCanvas(), OffX(), OffY());
+        circuit_->ShowValues = true;
+        host_.Repaint();
+        return;
+    }
+    step(*circuit_, host_.SheetCanvas(), OffX(), OffY());
+}
+
+void SheetEditor::RedrawCircuit() {
+    if (HasMarks()) {
+        host_.Repaint();
+    } else {
+        circuit_->DrawAll(host_.SheetCanvas(), OffX(), OffY(), Values());
+    }
+}
+
+// ---- Pointer --------------------------------------------------------------------------------
+
+void SheetEditor::Press(bool left, int sx, int sy) {
+    if (left) {
+        // The button is down already: the last press's release never came.
+        Interrupt();
+        leftDown_ = true;
+    }
+    ClearSelection();
+    if (!left) {
+        if (state_ == esWiring) {
+            if (rubberWire_ != nullptr) {
+                Bend(sx, sy);
+            }
+            return;
+        }
+        OpenPopupMenu(sx, sy);
+        return;
+    }
+    if (!Dragging()) {
+        // Whatever ticks drew so far lies under the drag that may start now.
+        drawnOverSeen_ = drawnOver_;
+    }
+    // With the palette's Wire button down, a press where the last wire ended starts the next
+    // one, though the pointer has not moved since; otherwise it would drag what lies there.
+    if (state_ == esIdle && host_.SelectedElementKind() == kWireKind) {
+        Move(sx, sy);
+    }
+    switch (state_) {
+        case esIdle:
+            if (running_) {
+                return;
+            }
+            if (LConnection* junction = circuit_->JunctionAt(sx, sy)) {
+                StartMovingJunction(junction);
+            } else if (LGate* gate = circuit_->GateAt(sx, sy)) {
+                StartMovingElement(gate);
+            } else {
+                bandStartX_ = bandEndX_ = sx - OffX();
+                bandStartY_ = bandEndY_ = sy - OffY();
+                state_ = esSelectingArea;
+            }
+            break;
+        case esPlacingElement:
+        case esPlacingJunction:
+            DropPending(sx, sy);
+            break;
+        case esWiring:
+            if (overConnection_ && rubberWire_ == nullptr) {
+                StartWire(sx, sy);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SheetEditor::Move(int sx, int sy) {
+    PaletteStep();
+    const int x = sx - OffX();
+    const int y = sy - OffY();
+    if (Dragging()) {
+        CatchUp();
+    }
+    Canvas& canvas = host_.SheetCanvas();
+    switch (state_) {
+        case esWiring:
+            if (wireStart_ == nullptr) {
+                hoverConnection_ = circuit_->ConnectionAt(sx, sy, nullptr);
+                overConnection_ = hoverConnection_ != nullptr;
+                host_.SetCrossPointer(overConnection_);
+            } else {
+                DragWire(sx, sy);
+            }
+            break;
+        case esMovingJunction:
+            if (dragJunction_ != nullptr) {
+                dragJunction_->MoveGhost(canvas, x, y, OffX(), OffY(), Values());
+                host_.MarkModified();
+            }
+            break;
+        case esMovingElement:
+            if (hitElement_ != nullptr) {
+                hitElement_->MoveGhost(canvas, x, y, OffX(), OffY(), Values());
+                host_.MarkModified();
+            }
+            break;
+        case esSelectingArea:
+            canvas.DrawFocusRect(BandRect());
+            bandEndX_ = x;
+            bandEndY_ = y;
+            canvas.DrawFocusRect(BandRect());
+            break;
+        default:
+            break;
+    }
+}
+
+void SheetEditor::Release(bool left) {
+    if (!left || !leftDown_) {
+        return;
+    }
+    leftDown_ = false;
+    if (Dragging()) {
+        CatchUp();
+    }
+    switch (state_) {
+        case esWiring:
+            FinishWire();
+            break;
+        case esMovingJunction:
+            DropMovedJunction();
+            break;
+        case esMovingElement:
+            DropMovedElement();
+            break;
+        case esSelectingArea:
+            SelectBand();
+            break;
+        default:
+            break;
+    }
+    if (!selection_) {
+        circuit_->PropagateFromSwitches();
+        circuit_->PropagateFromClocks();
+        // With the value display on, wire colours may have changed as well as the lamps.
+        if (Values()) {
+            circuit_->DrawAll(host_.SheetCanvas(), OffX(), OffY(), true);
+        } else {
+            circuit_->DrawOutputs(host_.SheetCanvas(), OffX(), OffY());
+        }
+    }
+    EndGesture();
+}
+
+void SheetEditor::EndGesture() {
+    AbandonPlacement();
+    paletteArmed_ = true;
+    // The palette's Wire button stays down: the next move starts the next wire, also after Esc
+    // or a run ended the wiring without a finish.
+    if (host_.WireButtonDown() && host_.SelectedElementKind() == 0) {
+        host_.SetSelectedElementKind(kWireKind);
+    }
+}
+
+void SheetEditor::Interrupt() {
+    if (!leftDown_) {
+        return;
+    }
+    leftDown_ = false;
+    // As the release would end it, with nothing made: the drag is given up on the way.
+    EndGesture();
+}
+
+// ---- Moving and the band --------------------------------------------------------------------
+
+void SheetEditor::StartMovingJunction(LConnection* junction) {
+    Canvas& canvas = host_.SheetCanvas();
+    dragJunction_ = junction;
+    dragOffX_ = OffX();
+    dragOffY_ = OffY();
+    junction->SetDragOrigin(junction->X + OffX(), junction->Y + OffY());
+    junction->DrawDot(canvas, OffX(), OffY(), true);
+    junction->DrawWires(canvas, OffX(), OffY(), true, Values());
+    state_ = esMovingJunction;
+}
+
+void SheetEditor::DropMovedJunction() {
+    if (LConnection* junction = dragJunction_) {
+        Canvas& canvas = host_.SheetCanvas();
+        const int cx = junction->X;
+        const int cy = junction->Y;
+        junction->SetPosition(junction->DragX - dragOffX_, junction->DragY - dragOffY_);
+        junction->EraseDot(canvas, OffX(), OffY(), false);
+        junction->EraseWires(canvas, OffX(), OffY(), false);
+        junction->SetPosition(cx, cy);
+        circuit_->DrawAll(canvas, OffX(), OffY(), Values());
+    }
+    dragJunction_ = nullptr;
+    state_ = esIdle;
+}
+
+void SheetEditor::StartMovingElement(LGate* gate) {
+    Canvas& canvas = host_.SheetCanvas();
+    hitElement_ = gate;
+    dragOffX_ = OffX();
+    dragOffY_ = OffY();
+    gate->SetDragOrigin(gate->X + OffX(), gate->Y + OffY(), false);
+    gate->Draw(canvas, OffX(), OffY(), true);
+    gate->DrawWires(canvas, OffX(), OffY(), true, Values());
+    state_ = esMovingElement;
+}
+
+void SheetEditor::DropMovedElement() {
+    if (LGate* gate = hitElement_) {
+        Canvas& canvas = host_.SheetCanvas();
+        const int cx = gate->X;
+        const int cy = gate->Y;
+        gate->Place(gate->DragX - dragOffX_, gate->DragY - dragOffY_, false);
+        gate->Erase(canvas, OffX(), OffY(), false);
+        gate->EraseWires(canvas, OffX(), OffY(), false);
+        gate->Place(cx, cy, false);
+        circuit_->DrawAll(canvas, OffX(), OffY(), Values());
+        host_.RequestRepaint();
+    }
+    state_ = esIdle;
+}
+
+void SheetEditor::SelectBand() {
+    Canvas& canvas = host_.SheetCanvas();
+    canvas.DrawFocusRect(BandRect());
+    std::vector<LElement*> items = circuit_->ItemsInRect(BandRect(), OffX(), OffY());
+    state_ = esIdle;
+    if (items.empty()) {
+        return;
+    }
+    for (LElement* item : items) {
+        MarkSelected(canvas, item);
+    }
+    selection_ = std::move(items);
+}
+
+void SheetEditor::MarkSelected(Canvas& canvas, LElement* item) {
+    if (auto* gate = dynamic_cast<LGate*>(item)) {
+        gate->Erase(canvas, OffX(), OffY(), false);
+        gate->Draw(canvas, OffX(), OffY(), true);
+    } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+        junction->EraseDot(canvas, OffX(), OffY(), false);
+        junction->DrawDot(canvas, OffX(), OffY(), true);
+    }
+}
+
+void SheetEditor::ClearSelection() {
+    if (!selection_) {
+        return;
+    }
+    Canvas& canvas = host_.SheetCanvas();
+    for (LElement* item : *selection_) {
+        if (auto* gate = dynamic_cast<LGate*>(item)) {
+            gate->Erase(canvas, OffX(), OffY(), true);
+            gate->Draw(canvas, OffX(), OffY(), false);
+        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+            junction->EraseDot(canvas, OffX(), OffY(), true);
+            junction->DrawDot(canvas, OffX(), OffY(), false);
+        }
+    }
+    selection_.reset();
+}
+
+void SheetEditor::GiveUpDrag() {
+    if (Dragging()) {
+        CatchUp();
+    }
+    Canvas& canvas = host_.SheetCanvas();
+    switch (state_) {
+        case esMovingJunction:
+            // Its normal look is still where the drag began: only the ghost goes.
+            if (LConnection* junction = dragJunction_) {
+                junction->EraseDot(canvas, OffX(), OffY(), true);
+                junction->EraseWires(canvas, OffX(), OffY(), true);
+                junction->SetPosition(junction->DragX - dragOffX_, junction->DragY - dragOffY_);
+            }
+            dragJunction_ = nullptr;
+            state_ = esIdle;
+            break;
+        case esMovingElement:
+            if (LGate* gate = hitElement_) {
+                gate->Erase(canvas, OffX(), OffY(), true);
+                gate->EraseWires(canvas, OffX(), OffY(), true);
+                gate->Place(gate->DragX - dragOffX_, gate->DragY - dragOffY_, false);
+            }
+            hitElement_ = nullptr;
+            state_ = esIdle;
+            break;
+        case esSelectingArea:
+            canvas.DrawFocusRect(BandRect());
+            state_ = esIdle;
+            break;
+        case esWiring:
+            // Wiring goes on; the release ends it as usual.
+            DropRubberWire();
+            break;
+        default:
+            break;
+    }
+}
+
+void SheetEditor::DrawUnderEdit(Canvas& canvas) {
+    const int offX = OffX();
+    const int offY = OffY();
+    const bool values = Values();
+    // As the inverted steps left the sheet: a moving item's picture where its drag began, the
+    // wire being drawn only as its ghost.
+    LGate* gate = state_ == esMovingElement ? hitElement_ : nullptr;
+    LConnection* junction = state_ == esMovingJunction ? dragJunction_ : nullptr;
+    LElement* moving = gate != nullptr ? static_cast<LElement*>(gate) : junction;
+    const int x = moving != nullptr ? moving->X : 0;
+    const int y = moving != nullptr ? moving->Y : 0;
+    const auto putAt = [gate, junction](int px, int py) {
+        if (gate != nullptr) {
+            gate->Place(px, py, false);
+        } else if (junction != nullptr) {
+            junction->SetPosition(px, py);
+        }
+    };
+    if (moving != nullptr) {
+        putAt(moving->DragX - dragOffX_, moving->DragY - dragOffY_);
+    }
+    circuit_->DrawAll(canvas, offX, offY, values);
+    putAt(x, y);
+
+    if (selection_) {
+        for (LElement* item : *selection_) {
+            MarkSelected(canvas, item);
+        }
+    }
+    if (junction != nullptr) {
+        junction->DrawDot(canvas, offX, offY, true);
+        junction->DrawWires(canvas, offX, offY, true, values);
+    } else if (gate != nullptr) {
+        gate->Draw(canvas, offX, offY, true);
+        gate->DrawWires(canvas, offX, offY, true, values);
+    } else if (state_ == esSelectingArea) {
+        canvas.DrawFocusRect(BandRect());
+    } else if (rubberWire_ != nullptr) {
+        ShowTip();
+        rubberWire_->Draw(canvas, offX, offY, true, values);
+        ParkTip();
+    }
+}
+
+void SheetEditor::CatchUp() {
+    if (drawnOver_ != drawnOverSeen_) {
+        host_.Repaint();
+        drawnOverSeen_ = drawnOver_;
+    }
+}
+
+// ---- Wiring ---------------------------------------------------------------------------------
+
+// The loose end stays on the wire's start except while its ghost is drawn, so that a tick that
+// draws the whole circuit draws nothing of the wire being drawn.
+void SheetEditor::ShowTip() {
+    wireEnd_->SetPosition(tipX_, tipY_);
+}
+
+void SheetEditor::ParkTip() {
+    if (wireStart_ != nullptr) {
+        wireEnd_->SetPosition(wireStart_->X, wireStart_->Y);
+    }
+}
+
+void SheetEditor::StartWire(int sx, int sy) {
+    if (hoverConnection_ == nullptr) {
+        return;
+    }
+    wireStart_ = hoverConnection_;
+    wireEnd_ = circuit_->NewConnection();
+    tipX_ = sx;
+    tipY_ = sy;
+    ShowTip();
+    rubberWire_ = circuit_->NewWire(wireStart_, wireEnd_);
+    rubberWire_->Draw(host_.SheetCanvas(), OffX(), OffY(), true, Values());
+    ParkTip();
+    host_.SetCrossPointer(false);
+    overConnection_ = false;
+    host_.MarkModified();
+}
+
+void SheetEditor::DragWire(int sx, int sy) {
+    wireTarget_ = circuit_->ConnectionAt(sx, sy, wireEnd_);
+    overConnection_ = wireTarget_ != nullptr;
+    host_.SetCrossPointer(overConnection_);
+    if (rubberWire_ != nullptr) {
+        Canvas& canvas = host_.SheetCanvas();
+        ShowTip();
+        rubberWire_->Erase(canvas, OffX(), OffY(), true);
+        tipX_ = sx;
+        tipY_ = sy;
+        ShowTip();
+        rubberWire_->Draw(canvas, OffX(), OffY(), true, Values());
+        ParkTip();
+    }
+}
+
+void SheetEditor::Bend(int sx, int sy) {
+    CatchUp();
+    Canvas& canvas = host_.SheetCanvas();
+    ShowTip();
+    rubberWire_->Erase(canvas, OffX(), OffY(), false);
+    wireEnd_->IsJunction = true;
+    wireEnd_->DrawDot(canvas, OffX(), OffY(), false);
+    rubberWire_->Draw(canvas, OffX(), OffY(), false, Values());
+    wireStart_ = wireEnd_;
+    wireEnd_ = circuit_->NewConnection();
+    tipX_ = sx;
+    tipY_ = sy;
+    ShowTip();
+    rubberWire_ = circuit_->NewWire(wireStart_, wireEnd_);
+    rubberWire_->Draw(canvas, OffX(), OffY(), true, Values());
+    ParkTip();
+}
+
+void SheetEditor::RemoveRubberWire() {
+    ShowTip();
+    rubberWire_->Erase(host_.SheetCanvas(), OffX(), OffY(), false);
+    circuit_->RemoveWire(rubberWire_);
+    circuit_->RemoveConnection(wireEnd_);
+}
+
+void SheetEditor::FinishWire() {
+    Canvas& canvas = host_.SheetCanvas();
+    LWire* made = nullptr;
+    if (overConnection_) {
+        if (rubberWire_ != nullptr) {
+            RemoveRubberWire();
+        }
+        if (wireStart_ != nullptr && wireTarget_ != nullptr && wireTarget_ != wireStart_) {
+            made = circuit_->NewWire(wireStart_, wireTarget_);
+            circuit_->DrawAll(canvas, OffX(), OffY(), Values());
+        }
+        circuit_->ResetConnectionValues();
+        if (made != nullptr) {
+            RecordAdded(made);
+        }
+    } else if (rubberWire_ != nullptr) {
+        RemoveRubberWire();
+        circuit_->DrawAll(canvas, OffX(), OffY(), Values());
+    }
+    ForgetWire();
+}
+
+void SheetEditor::DropRubberWire() {
+    if (rubberWire_ != nullptr) {
+        ShowTip();
+        rubberWire_->Erase(host_.SheetCanvas(), OffX(), OffY(), true);
+        circuit_->RemoveWire(rubberWire_);
+    }
+    if (wireEnd_ != nullptr) {
+        circuit_->RemoveConnection(wireEnd_);
+    }
+    ForgetWire();
+}
+
+void SheetEditor::ForgetWire() {
+    rubberWire_ = nullptr;
+    hoverConnection_ = nullptr;
+    wireStart_ = nullptr;
+    wireEnd_ = nullptr;
+    wireTarget_ = nullptr;
+    overConnection_ = false;
+    host_.SetCrossPointer(false);
+}
+
+// ---- Edit commands --------------------------------------------------------------------------
+
+void SheetEditor::SelectAll() {
+    GiveUpDrag();
+    ClearSelection();
+    Canvas& canvas = host_.SheetCanvas();
+    std::vector<LElement*> items;
+    for (LGate* gate : circuit_->Gates()) {
+        if (gate != pendingElement_) {
+            MarkSelected(canvas, gate);
+            items.push_back(gate);
+        }
+    }
+    for (LConnection* c : circuit_->Connections()) {
+        if (c->IsJunction && c != pendingJunction_) {
+            MarkSelected(canvas, c);
+            items.push_back(c);
+        }
+    }
+    selection_ = std::move(items);
+}
+
+void SheetEditor::DeleteSelection() {
+    if (!selection_) {
+        return;
+    }
+    if (!host_.AskYesNo("Delete Selection",
+                        "Are you sure you want to delete the selected elements in the circuit?")) {
+        return;
+    }
+    GiveUpDrag();
+    // Taken out first: each removal also leaves the selection.
+    const std::vector<LElement*> items = std::move(*selection_);
+    selection_.reset();
+    for (LElement* item : items) {
+        if (auto* gate = dynamic_cast<LGate*>(item)) {
+            circuit_->RemoveGate(gate);
+        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+            circuit_->RemoveConnection(junction);
+        }
+    }
+    for (LGate* lamp : circuit_->OutputLamps()) {
+        static_cast<LOutputGate*>(lamp)->State = kUndriven;
+    }
+    circuit_->ResetConnectionValues();
+    circuit_->PropagateFromSwitches();
+    circuit_->PropagateFromClocks();
+    host_.Repaint();
+}
+
+// ---- Pop-up menu and labels -----------------------------------------------------------------
+
+void SheetEditor::OpenPopupMenu(int sx, int sy) {
+    // A drag the menu would interrupt is given up, so that its release cannot go astray.
+    GiveUpDrag();
+    popupRAM_ = nullptr;
+    popupPROM_ = nullptr;
+    LGate* element = circuit_->SwitchAt(sx, sy);
+    if (element == nullptr) {
+        if (LGate* ram = circuit_->RAMChipAt(sx, sy)) {
+            popupRAM_ = static_cast<LRAMChip*>(ram);
+            element = ram;
+        } else if (LGate* prom = circuit_->PROMChipAt(sx, sy)) {
+            popupPROM_ = static_cast<LPROMChip*>(prom);
+            element = prom;
+        } else {
+            element = circuit_->GateAt(sx, sy);
+        }
+    }
+    if (element == nullptr) {
+        return;
+    }
+    hitElement_ = element;
+    PopupItems items;
+    items.FlipSwitch = element->IsSwitch;
+    items.EditLabel = element->HasLabel();
+    items.EditStorage = popupRAM_ != nullptr || popupPROM_ != nullptr;
+    popupChoice_ = pcNone;
+    popupChoice_ = host_.ChoosePopupItem(items, sx - OffX(), sy - OffY());
+    // The menu's loop went on running the circuit; the removal notice keeps the element valid.
+    if (hitElement_ == nullptr) {
+        return;
+    }
+    switch (popupChoice_) {
+        case pcFlipSwitch:
+            if (hitElement_->IsSwitch) {
+                FlipSwitch(static_cast<LSwitchGate*>(hitElement_));
+            }
+            break;
+        case pcAddLabel:
+        case pcEditLabel:
+            EditElementLabel(hitElement_, popupChoice_ == pcEditLabel);
+            break;
+        case pcRemoveLabel:
+            hitElement_->SetLabel(std::string());
+            host_.RequestRepaint();
+            break;
+        case pcEditStorage:
+            if (popupRAM_ != nullptr || popupPROM_ != nullptr) {
+                host_.EditStorage(*hitElement_);
+            }
+            break;
+        case pcNone:
+            break;
+    }
+}
+
+void SheetEditor::FlipSwitch(LSwitchGate* sw) {
+    Canvas& canvas = host_.SheetCanvas();
+    sw->Flip();
+    sw->Draw(canvas, OffX(), OffY(), false);
+    circuit_->PropagateFromSwitches();
+    if (Values()) {
+        circuit_->DrawAll(canvas, OffX(), OffY(), true);
+    } else {
+        circuit_->DrawOutputs(canvas, OffX(), OffY());
+    }
+    host_.MarkModified();
+}
+
+void SheetEditor::EditElementLabel(LGate* element, bool current) {
+    const std::optional<std::string> label =
+        host_.AskLabel(current ? element->GetLabel() : std::string());
+    // The element is forgotten should it go while the dialog is open.
+    if (label && hitElement_ == element) {
+        element->SetLabel(*label);
+    }
+    host_.RequestRepaint();
+}
+
+// ---- Checks ---------------------------------------------------------------------------------
+
+std::string SheetEditor::CheckInvariants() const {
+    const LCircuit& c = *circuit_;
+    if (std::string broken = c.CheckInvariants(); !broken.empty()) {
+        return broken;
+    }
+    std::set<const LElement*> items;
+    for (const LGate* g : c.Gates()) {
+        items.insert(g);
+    }
+    for (const LConnection* x : c.Connections()) {
+        items.insert(x);
+    }
+    for (const LWire* w : c.Wires()) {
+        items.insert(w);
+    }
+    const auto in = [&items](const LElement* item) { return item == nullptr || items.count(item); };
+    const std::pair<const char*, const LElement*> references[] = {
+        {"PendingElement", pendingElement_},
+        {"RubberWire", rubberWire_},
+        {"PendingJunction", pendingJunction_},
+        {"HoverConnection", hoverConnection_},
+        {"WireStart", wireStart_},
+        {"WireEnd", wireEnd_},
+        {"WireTarget", wireTarget_},
+        {"HitElement", hitElement_},
+        {"DragJunction", dragJunction_},
+        {"PopupRAM", popupRAM_},
+        {"PopupPROM", popupPROM_}};
+    for (const auto& [name, item] : references) {
+        if (!in(item)) {
+            return std::string(name) + " refers to a removed item";
+        }
+    }
+    if (undoHistory_.size() > kUndoLimit) {
+        return "undo history over 100 entries";
+    }
+    for (const LElement* item : undoHistory_) {
+        if (!in(item)) {
+            return "undo history refers to a removed item";
+        }
+    }
+    if (selection_) {
+        for (const LElement* item : *selection_) {
+            const auto* j = dynamic_cast<const LConnection*>(item);
+            if (!in(item) || dynamic_cast<const LWire*>(item) != nullptr ||
+                (j != nullptr && !j->IsJunction) || item == pendingElement_ ||
+                item == pendingJunction_) {
+                return "selection holds something it must not";
+            }
+        }
+    }
+    if ((pendingElement_ != nullptr) != (state_ == esPlacingElement) ||
+        (pendingJunction_ != nullptr) != (state_ == esPlacingJunction)) {
+        return "pending item and editing state disagree";
+    }
+    if ((rubberWire_ != nullptr || wireStart_ != nullptr) && state_ != esWiring) {
+        return "a wire is drawn outside wiring";
+    }
+    for (const LConnection* x : c.Connections()) {
+        if (x->Owner == nullptr && !x->IsJunction && x != wireEnd_) {
+            return "loose wire end left behind";
+        }
+        if (x->IsJunction && x->X == kUnplaced && x != pendingJunction_) {
+            return "unplaced junction left behind";
+        }
+    }
+    for (const LGate* g : c.Gates()) {
+        if (g->X == kUnplaced && g != pendingElement_) {
+            return "unplaced element left behind";
+        }
+    }
+    return {};
+}

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Canvas.h"
+#include "model/CirObj.h"
+
+class LRAMChip;
+class LPROMChip;
+class LSwitchGate;
+
+enum TEditState : std::int32_t {
+    esIdle = -1,
+    esPlacingElement = 0,
+    esWiring = 1,
+    esPlacingJunction = 2,
+    esMovingJunction = 3,
+    esMovingElement = 4,
+    esSelectingArea = 5,
+};
+
+enum TPopupChoice : std::int32_t {
+    pcNone = 0,
+    pcFlipSwitch = 1,
+    pcAddLabel = 2,
+    pcEditLabel = 3,
+    pcRemoveLabel = 4,
+    pcEditStorage = 5,
+};
+
+// The items of the element pop-up menu that a press on an element shows.
+struct PopupItems {
+    bool FlipSwitch = false;   // and the bar after it
+    bool EditLabel = false;    // Edit Label and Remove Label; otherwise Add Label
+    bool EditStorage = false;  // and the bar before it
+};
+
+// What the editor needs of the window it edits in.
+class EditorHost {
+  public:
+    // The canvas the sheet is shown from; what is drawn there shows at the next paint.
+    virtual Canvas& SheetCanvas() = 0;
+    // The scroll offsets: a sheet point less these is the window point.
+    virtual int OffX() const = 0;
+    virtual int OffY() const = 0;
+    // Wires that carry 1 drawn red.
+    virtual bool ValuesShown() const = 0;
+    virtual void SetCrossPointer(bool cross) = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void MarkModified() = 0;
+    // The whole sheet again: at once, or once the current command is over.
+    virtual void Repaint() = 0;
+    virtual void RequestRepaint() = 0;
+    // The element pop-up menu at a window point, modal; pcNone when it closes unchosen.
+    virtual TPopupChoice ChoosePopupItem(const PopupItems& items, int x, int y) = 0;
+    virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+    // The label dialog offering a text; nothing when it is cancelled.
+    virtual std::optional<std::string> AskLabel(const std::string& offered) = 0;
+    // The chip's storage editor, after which the circuit is evaluated again.
+    virtual void EditStorage(LGate& chip) = 0;
+    // The palette: the pressed button's kind code, 0 when none is down.
+    virtual int SelectedElementKind() const = 0;
+    virtual void SetSelectedElementKind(int kind) = 0;
+    virtual bool WireButtonDown() const = 0;
+
+  protected:
+    ~EditorHost() = default;
+};
+
+// The editing of one sheet: placement, moving, the band, wiring, the selection, the pop-up menu
+// and the undo history. It takes pointer presses, moves, releases and keys in sheet coordinates
+// and draws on the host's canvas; every reference it holds points into its circuit or is null.
+class SheetEditor {
+  public:
+    SheetEditor(EditorHost& host, LCircuit& circuit);
+    ~SheetEditor();
+    SheetEditor(const SheetEditor&) = delete;
+    SheetEditor& operator=(const SheetEditor&) = delete;
+
+    // Right and middle presses count alike.
+    void Press(bool left, int sx, int sy);
+    void Move(int sx, int sy);
+    void Release(bool left);
+    // Only Esc (27) does anything.
+    void Key(int key);
+    // The release of the left button will not come (a modal dialog took the pointer, the grab
+    // was lost): a drag is given up, and what the release does for the palette is done now.
+    void Interrupt();
+    // The circuit runs: presses in the idle state start nothing.
+    void SetRunning(bool running) { running_ = running; }
+
+    // Placement of a kind code 1 to 39; a code outside starts nothing.
+    void StartPlacing(int kind);
+    void BeginPlacement(int kind);
+    void AbandonPlacement();
+    // Runs a save with the drag given up and the waiting item and the wire being drawn taken
+    // out, so that the file holds only what is on the sheet; placing goes on afterwards, also
+    // when the save fails.
+    template <class Save>
+    void SaveAside(Save save) {
+        const int waiting = PutPlacementAside();
+        try {
+            save();
+        } catch (...) {
+            StartPlacing(waiting);
+            throw;
+        }
+        StartPlacing(waiting);
+    }
+
+    void UndoAdd();
+    void SelectAll();
+    void DeleteSelection();
+    void ClearSelection();
+    // Clear Circuit: the question, then a new circuit from makeNew in place of the old one, with
+    // every reference, the history and a placement or drag in progress gone with it.
+    template <class MakeNew>
+    void ClearCircuit(MakeNew makeNew) {
+        ClearSelection();
+        if (!host_.AskYesNo("Clear Circuit",
+                            "Are you sure you want to erase the entire circuit?")) {
+            return;
+        }
+        Forget();
+        Attach(makeNew());
+        host_.Repaint();
+    }
+
+    // The circuit, then the ghosts of a selection or a drag over it, as the inverted drawing
+    // steps would have left the sheet.
+    void DrawUnderEdit(Canvas& canvas);
+    // Marks of an edit in progress are on the sheet: a selection, a ghost, a waiting item.
+    bool HasMarks() const { return selection_.has_value() || state_ != esIdle; }
+    // The whole circuit drawn again, keeping the marks of an edit in progress.
+    void RedrawCircuit();
+    // A tick or a step and its drawing, which may go over a drag's ghosts; over the marks of an
+    // edit in progress the sheet is repainted with them.
+    void DrawStep(void (*step)(LCircuit&, Canvas&, int, int));
+
+    TEditState State() const { return state_; }
+    LGate* PendingElement() const { return pendingElement_; }
+    LConnection* PendingJunction() const { return pendingJunction_; }
+    LWire* RubberWire() const { return rubberWire_; }
+    LConnection* WireEnd() const { return wireEnd_; }
+    LGate* HitElement() const { return hitElement_; }
+    LConnection* DragJunction() const { return dragJunction_; }
+    TPopupChoice PopupChoice() const { return popupChoice_; }
+    // Items the user added, oldest first; at most the last 100.
+    const std::vector<LElement*>& UndoHistory() const { return undoHistory_; }
+    // Selected elements and junctions; none is different from an empty selection.
+    const std::optional<std::vector<LElement*>>& Selection() const { return selection_; }
+    const std::string& StatusText() const { return statusText_; }
+    // Empty while every reference is an item of the circuit or none, no loose end or unplaced
+    // item lingers and the state agrees with the references; otherwise what is broken.
+    std::string CheckInvariants() const;
+
+  private:
+    // The kind to start placing again after a save, or 0.
+    int PutPlacementAside();
+    void Attach(LCircuit& circuit);
+    void Forget();
+    void ForgetItem(const LElement* item);
+    void ShowStatus();
+    void RecordAdded(LElement* item);
+    void PaletteStep();
+    void DropPending(int sx, int sy);
+    void GoIdle();
+    // What every left release ends with: the placement given up, the palette ready again.
+    void EndGesture();
+    void StartMovingJunction(LConnection* junction);
+    void DropMovedJunction();
+    void StartMovingElement(LGate* gate);
+    void DropMovedElement();
+    void SelectBand();
+    void MarkSelected(Canvas& canvas, LElement* item);
+    // Ends a move or a band with nothing changed, or drops the wire being drawn.
+    void GiveUpDrag();
+    bool Dragging() const;
+    // A tick draws over a drag's ghosts: the sheet is drawn afresh first.
+    void CatchUp();
+    void ShowTip();
+    void ParkTip();
+    void StartWire(int sx, int sy);
+    void DragWire(int sx, int sy);
+    void Bend(int sx, int sy);
+    void RemoveRubberWire();
+    void FinishWire();
+    void DropRubberWire();
+    void ForgetWire();
+    bool IsSelected(const LElement* item) const;
+    Rect BandRect() const;
+    void OpenPopupMenu(int sx, int sy);
+    void FlipSwitch(LSwitchGate* sw);
+    void EditElementLabel(LGate* element, bool current);
+    int OffX() const { return host_.OffX(); }
+    int OffY() const { return host_.OffY(); }
+    bool Values() const { return host_.ValuesShown(); }
+
+    EditorHost& host_;
+    LCircuit* circuit_;
+    TEditState state_ = esIdle;
+    bool running_ = false;
+    // Between a left press and its release.
+    bool leftDown_ = false;
+    LGate* pendingElement_ = nullptr;
+    LWire* rubberWire_ = nullptr;
+    LConnection* pendingJunction_ = nullptr;
+    LConnection* hoverConnection_ = nullptr;
+    LConnection* wireStart_ = nullptr;
+    LConnection* wireEnd_ = nullptr;
+    LConnection* wireTarget_ = nullptr;
+    bool overConnection_ = false;
+    LGate* hitElement_ = nullptr;
+    LConnection* dragJunction_ = nullptr;
+    LRAMChip* popupRAM_ = nullptr;
+    LPROMChip* popupPROM_ = nullptr;
+    TPopupChoice popupChoice_ = pcNone;
+    // The band, in window coordinates.
+    std::int32_t bandStartX_ = 0;
+    std::int32_t bandStartY_ = 0;
+    std::int32_t bandEndX_ = 0;
+    std::int32_t bandEndY_ = 0;
+    std::vector<LElement*> undoHistory_;
+    std::optional<std::vector<LElement*>> selection_;
+    std::string statusText_;
+    bool paletteArmed_ = true;
+    std::int32_t lastPaletteKind_ = -100;
+    // Where the loose end of the wire being drawn is, in sheet coordinates.
+    int tipX_ = 0;
+    int tipY_ = 0;
+    // The scroll offsets when a move began, which its DragX and DragY include.
+    int dragOffX_ = 0;
+    int dragOffY_ = 0;
+    // Draws by ticks and steps, and their count when a drag last drew.
+    std::uint64_t drawnOver_ = 0;
+    std::uint64_t drawnOverSeen_ = 0;
+};

@@ -1,0 +1,549 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Random pointer, key, Edit and run work on a sheet's editor, with the interruptions a window
+// brings (a modal dialog taking the pointer mid-drag, a save, a step, a scroll, the palette let
+// go), checking after every step that no reference dangles and nothing is left behind, and that
+// a save holds what the sheet shows and loads back the same. WW_EXERCISE_SEED picks
+// one seed, WW_EXERCISE_SEEDS and WW_EXERCISE_STEPS change how much runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <sstream>
+
+#include "EditorHarness.h"
+#include "elements/Kinds.h"
+#include "model/CircuitFileError.h"
+
+namespace {
+
+int EnvNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && std::atoi(text) != 0 ? std::atoi(text) : fallback;
+}
+
+struct Point {
+    int X;
+    int Y;
+};
+
+// One thing a hand, a command or the window does to the sheet.
+enum class Act {
+    Move,
+    LeftPress,
+    LeftRelease,
+    RightPress,
+    RightRelease,
+    Escape,
+    MenuKind,
+    Palette,
+    Undo,
+    SelectAll,
+    Delete,
+    Clear,
+    Scroll,
+    Save,
+    Run,
+    Values,
+    Modal,
+    Step,
+    Tick,
+};
+
+constexpr const char* kActNames[] = {
+    "move",    "left press", "left release", "right press", "right release", "Esc",    "menu kind",
+    "palette", "undo",       "select all",   "delete",      "clear",         "scroll", "save",
+    "run",     "values",     "modal dialog", "step",        "tick"};
+
+// Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
+// now and then a single act comes in between, also in the middle of a gesture.
+enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single };
+constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 10};
+// How often each single act comes, in the order of Act.
+constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 2, 2, 2};
+
+struct Step {
+    Act What;
+    Point At;
+    int Kind = 0;
+};
+
+// The harness whose pop-up menus and label dialogs get random answers.
+class RandomHarness : public EditorHarness {
+  public:
+    explicit RandomHarness(std::mt19937& rng) : rng_(rng) {}
+
+    TPopupChoice ChoosePopupItem(const PopupItems& items, int, int) override {
+        std::vector<TPopupChoice> offered = {pcNone};
+        if (items.FlipSwitch) {
+            offered.push_back(pcFlipSwitch);
+        }
+        if (items.EditLabel) {
+            offered.push_back(pcEditLabel);
+            offered.push_back(pcRemoveLabel);
+        } else {
+            offered.push_back(pcAddLabel);
+        }
+        if (items.EditStorage) {
+            offered.push_back(pcEditStorage);
+        }
+        const TPopupChoice choice = offered[Pick(offered.size())];
+        Chosen += choice != pcNone ? 1 : 0;
+        return choice;
+    }
+    std::optional<std::string> AskLabel(const std::string&) override {
+        if (Pick(5) == 0) {
+            return std::nullopt;
+        }
+        return Pick(3) == 0 ? std::string() : "L" + std::to_string(Pick(100));
+    }
+    bool AskYesNo(const std::string&, const std::string&) override { return Pick(3) != 0; }
+
+    int Chosen = 0;
+
+  private:
+    std::size_t Pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+    }
+    std::mt19937& rng_;
+};
+
+class Exercise {
+  public:
+    explicit Exercise(std::uint32_t seed) : rng_(seed), h_(rng_) {}
+
+    // What the steps achieved, so that a run shows it did more than poke at an empty sheet.
+    struct Tally {
+        int Drops = 0;
+        int Wires = 0;
+        int Bends = 0;
+        int Moves = 0;
+        int Removals = 0;
+        int Interruptions = 0;
+    };
+    Tally Done;
+
+    // Empty while the sheet is sound, otherwise what broke.
+    std::string Next() {
+        if (queue_.empty() || Chance(0.08)) {
+            Plan();
+        }
+        const Step step = queue_.front();
+        queue_.pop_front();
+        const Counts before = Count();
+        if (std::string broken = Do(step); !broken.empty()) {
+            return broken;
+        }
+        h_.Settle();
+        Tell(before, Count());
+        if (std::string broken = h_.Editor.CheckInvariants(); !broken.empty()) {
+            return broken;
+        }
+        // With Modified off, the sheet holds what was saved last; Undo Add, Delete Selection
+        // and Clear Circuit change the sheet and leave Modified alone.
+        if (saved_ && !h_.Modified && !Dragging() && Places(*h_.Circuit) != *saved_) {
+            return "Modified is off, but the sheet differs from the file";
+        }
+        return {};
+    }
+
+    // Lets go of everything, then the sheet must be idle with nothing waiting.
+    std::string Finish() {
+        if (leftHeld_) {
+            h_.Release();
+        }
+        h_.Palette(0);
+        h_.Escape();
+        if (h_.Running()) {
+            h_.ToggleRun();
+        }
+        if (h_.Editor.State() != esIdle) {
+            return "still busy after everything was let go";
+        }
+        if (std::string broken = RoundTrip(); !broken.empty()) {
+            return broken;
+        }
+        return h_.Editor.CheckInvariants();
+    }
+
+    std::string Log() const {
+        std::string text;
+        for (const std::string& line : log_) {
+            text += line + "; ";
+        }
+        return text;
+    }
+    std::size_t Items() const {
+        return h_.Circuit->Gates().size() + h_.Circuit->Connections().size() +
+               h_.Circuit->Wires().size();
+    }
+    int MenuChoices() const { return h_.Chosen; }
+
+  private:
+    struct Counts {
+        std::size_t Gates;
+        std::size_t Wires;
+        std::size_t Junctions;
+    };
+
+    // What is placed on the sheet, leaving out what waits or is being drawn.
+    Counts Count() const {
+        const LCircuit& c = *h_.Circuit;
+        std::size_t junctions = 0;
+        for (const LConnection* x : c.Connections()) {
+            junctions += x->IsJunction && x != h_.Editor.PendingJunction() ? 1 : 0;
+        }
+        return {c.Gates().size() - (h_.Editor.PendingElement() != nullptr ? 1 : 0),
+                c.Wires().size() - (h_.Editor.RubberWire() != nullptr ? 1 : 0), junctions};
+    }
+
+    void Tell(const Counts& before, const Counts& after) {
+        Done.Drops += after.Gates > before.Gates ? 1 : 0;
+        Done.Wires += after.Wires > before.Wires && after.Junctions == before.Junctions ? 1 : 0;
+        Done.Bends += after.Junctions > before.Junctions && after.Wires > before.Wires ? 1 : 0;
+        Done.Removals += after.Gates < before.Gates || after.Wires < before.Wires ? 1 : 0;
+    }
+
+    bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    static int KindCount() { return static_cast<int>(ww::kinds::All().size()); }
+    int AnyKind() { return Number(1, KindCount()); }
+    // Any kind but the junction and the wire, whose codes follow each other.
+    int ElementKind() {
+        const int code = Number(1, KindCount() - 2);
+        return code >= kJunctionKind ? code + 2 : code;
+    }
+
+    Point Anywhere() {
+        return {Number(0, EditorHarness::kWidth - 1), Number(0, EditorHarness::kHeight - 1)};
+    }
+    Point Client(const LElement* item) const { return {item->X - h_.OffX(), item->Y - h_.OffY()}; }
+    // A pin or junction, within reach of its hit test most of the time.
+    Point NearConnection() {
+        std::vector<const LConnection*> all;
+        for (const LConnection* x : h_.Circuit->Connections()) {
+            if (x->X != kUnplaced && x != h_.Editor.WireEnd()) {
+                all.push_back(x);
+            }
+        }
+        if (all.empty()) {
+            return Anywhere();
+        }
+        const Point at = Client(all[std::size_t(Number(0, int(all.size()) - 1))]);
+        return {at.X + Number(-3, 3), at.Y + Number(-3, 3)};
+    }
+    Point OnElement() {
+        std::vector<const LGate*> all;
+        for (const LGate* g : h_.Circuit->Gates()) {
+            if (g->X != kUnplaced) {
+                all.push_back(g);
+            }
+        }
+        if (all.empty()) {
+            return Anywhere();
+        }
+        const LGate* g = all[std::size_t(Number(0, int(all.size()) - 1))];
+        const Point at = Client(g);
+        return {at.X + Number(0, g->Width), at.Y + Number(0, g->Height)};
+    }
+    Point Near(Point p) { return {p.X + Number(-40, 40), p.Y + Number(-40, 40)}; }
+    static Point Between(Point a, Point b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
+
+    void Plan() {
+        std::discrete_distribution<int> gesture(std::begin(kGestureWeights),
+                                                std::end(kGestureWeights));
+        const auto add = [this](Act what, Point at = {}, int kind = 0) {
+            queue_.push_back({what, at, kind});
+        };
+        // Now and then the window breaks into a gesture: a dialog, a save, a step or a tick, a
+        // scroll, the palette let go.
+        const auto interrupt = [this, &add] {
+            constexpr Act kInterruptions[] = {Act::Modal, Act::Save,   Act::Step,
+                                              Act::Tick,  Act::Scroll, Act::Palette};
+            if (Chance(0.3)) {
+                add(kInterruptions[Number(0, 5)], Anywhere(), 0);
+            }
+        };
+        switch (static_cast<Gesture>(gesture(rng_))) {
+            case Gesture::Place: {
+                const int kind = Chance(0.25) ? kJunctionKind : ElementKind();
+                const bool palette = Chance(0.5);
+                add(palette ? Act::Palette : Act::MenuKind, {}, kind);
+                for (int i = palette ? Number(1, 3) : 1; i > 0; --i) {
+                    const Point at = Anywhere();
+                    add(Act::Move, at);
+                    add(Act::LeftPress, at);
+                    add(Act::LeftRelease, at);
+                }
+                break;
+            }
+            case Gesture::Wire: {
+                add(Chance(0.5) ? Act::Palette : Act::MenuKind, {}, kWireKind);
+                const Point from = NearConnection();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                Point at = from;
+                for (int bends = Number(0, 2); bends > 0; --bends) {
+                    at = Near(at);
+                    add(Act::Move, at);
+                    add(Act::RightPress, at);
+                    add(Act::RightRelease, at);
+                }
+                interrupt();
+                const Point to = Chance(0.85) ? NearConnection() : Anywhere();
+                add(Act::Move, Between(at, to));
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                break;
+            }
+            case Gesture::Drag:
+            case Gesture::Band: {
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const bool band = Chance(0.3);
+                const Point from = band ? Anywhere() : Chance(0.3) ? NearConnection() : OnElement();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                const Point to = band ? Anywhere() : Near(from);
+                add(Act::Move, Between(from, to));
+                interrupt();
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                break;
+            }
+            case Gesture::Popup: {
+                const Point at = OnElement();
+                add(Act::Move, at);
+                add(Act::RightPress, at);
+                add(Act::RightRelease, at);
+                break;
+            }
+            case Gesture::Remove: {
+                if (Chance(0.5)) {
+                    for (int i = Number(1, 3); i > 0; --i) {
+                        add(Act::Undo);
+                    }
+                    break;
+                }
+                // A band around something, then Delete Selection.
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const Point centre = OnElement();
+                const Point from = {centre.X - Number(15, 60), centre.Y - Number(15, 60)};
+                const Point to = {centre.X + Number(15, 60), centre.Y + Number(15, 60)};
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                add(Act::Delete);
+                break;
+            }
+            case Gesture::Single: {
+                std::discrete_distribution<int> act(std::begin(kActWeights), std::end(kActWeights));
+                const auto what = static_cast<Act>(act(rng_));
+                queue_.push_front({what, Chance(0.5) ? NearConnection() : Anywhere(),
+                                   what == Act::Palette && Chance(0.3) ? 0 : AnyKind()});
+                break;
+            }
+        }
+    }
+
+    std::string Do(const Step& step) {
+        std::ostringstream note;
+        note << kActNames[int(step.What)] << " (" << step.At.X << ", " << step.At.Y << ") "
+             << step.Kind;
+        Note(note.str());
+        const Point at = step.At;
+        switch (step.What) {
+            case Act::Move:
+                h_.Move(at.X, at.Y);
+                break;
+            case Act::LeftPress:
+                // A press with the button already down cannot happen; after an interruption
+                // the button is up.
+                if (!leftHeld_) {
+                    grabbed_ = h_.Editor.State() == esIdle;
+                    h_.Press(at.X, at.Y);
+                    leftHeld_ = true;
+                }
+                break;
+            case Act::LeftRelease:
+                if (leftHeld_) {
+                    const TEditState state = h_.Editor.State();
+                    h_.Release();
+                    leftHeld_ = false;
+                    if (grabbed_ && (state == esMovingElement || state == esMovingJunction)) {
+                        ++Done.Moves;
+                    }
+                }
+                break;
+            case Act::RightPress:
+                h_.Press(at.X, at.Y, false);
+                break;
+            case Act::RightRelease:
+                h_.Release(false);
+                break;
+            case Act::Escape:
+                h_.Escape();
+                break;
+            case Act::MenuKind:
+                h_.Menu(step.Kind);
+                break;
+            case Act::Palette:
+                h_.Palette(step.Kind);
+                break;
+            case Act::Undo:
+                h_.Editor.UndoAdd();
+                saved_.reset();
+                break;
+            case Act::SelectAll:
+                h_.Editor.SelectAll();
+                break;
+            case Act::Delete:
+                h_.Editor.DeleteSelection();
+                saved_.reset();
+                break;
+            case Act::Clear:
+                saved_.reset();
+                h_.Editor.ClearCircuit([this]() -> LCircuit& {
+                    h_.Circuit = std::make_unique<LCircuit>();
+                    h_.Circuit->ShowValues = h_.Values();
+                    return *h_.Circuit;
+                });
+                break;
+            case Act::Scroll:
+                h_.Scroll(Number(0, 60), Number(0, 60));
+                break;
+            case Act::Save:
+                return RoundTrip();
+            case Act::Run:
+                h_.ToggleRun();
+                break;
+            case Act::Values:
+                h_.SetValues(!h_.Values());
+                break;
+            case Act::Modal:
+                // The dialog takes the pointer; the button goes up over it.
+                Done.Interruptions += Dragging() ? 1 : 0;
+                h_.Editor.Interrupt();
+                leftHeld_ = false;
+                if (Dragging()) {
+                    return "a drag outlived the dialog";
+                }
+                break;
+            case Act::Step:
+                if (!h_.Running()) {
+                    h_.Step();
+                }
+                break;
+            case Act::Tick:
+                if (h_.Running()) {
+                    h_.Tick();
+                }
+                break;
+        }
+        return {};
+    }
+
+    bool Dragging() const {
+        const TEditState state = h_.Editor.State();
+        return state == esMovingElement || state == esMovingJunction || state == esSelectingArea ||
+               h_.Editor.RubberWire() != nullptr;
+    }
+
+    std::string RoundTrip() {
+        const bool moving = Dragging();
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = h_.Save();
+        } catch (const CircuitFileError& error) {
+            return std::string("save failed: ") + error.what();
+        }
+        // A drag was given up: the button's release, when it comes, ends nothing.
+        Done.Interruptions += moving ? 1 : 0;
+        LCircuit loaded;
+        try {
+            loaded.LoadFromBytes(bytes);
+        } catch (const CircuitFileError& error) {
+            return std::string("saved file does not load: ") + error.what();
+        }
+        if (Dragging() && h_.Editor.RubberWire() == nullptr) {
+            return "a drag outlived the save";
+        }
+        saved_ = Places(loaded);
+        if (*saved_ != Places(*h_.Circuit)) {
+            return "the sheet differs from what was saved";
+        }
+        for (const LGate* g : loaded.Gates()) {
+            if (g->X == kUnplaced) {
+                return "saved file holds an unplaced element";
+            }
+        }
+        if (loaded.SaveToBytes() != bytes) {
+            return "loading and saving again changes the file";
+        }
+        return loaded.CheckInvariants();
+    }
+
+    // Where every placed element and junction is, in creation order.
+    std::vector<std::pair<int, int>> Places(const LCircuit& c) const {
+        std::vector<std::pair<int, int>> places;
+        for (const LGate* g : c.Gates()) {
+            if (g != h_.Editor.PendingElement()) {
+                places.emplace_back(g->X, g->Y);
+            }
+        }
+        for (const LConnection* x : c.Connections()) {
+            if (x->IsJunction && x != h_.Editor.PendingJunction()) {
+                places.emplace_back(x->X, x->Y);
+            }
+        }
+        return places;
+    }
+
+    void Note(const std::string& what) {
+        log_.push_back(what);
+        if (log_.size() > 30) {
+            log_.pop_front();
+        }
+    }
+
+    std::mt19937 rng_;
+    RandomHarness h_;
+    std::deque<Step> queue_;
+    bool leftHeld_ = false;
+    bool grabbed_ = false;
+    // The places in the file saved last, while the sheet has not changed behind Modified.
+    std::optional<std::vector<std::pair<int, int>>> saved_;
+    std::deque<std::string> log_;
+};
+
+}  // namespace
+
+TEST(EditorExerciser, RandomEditingKeepsTheSheetSound) {
+    const int steps = EnvNumber("WW_EXERCISE_STEPS", 3000);
+    const int oneSeed = EnvNumber("WW_EXERCISE_SEED", 0);
+    const int seeds = oneSeed != 0 ? 1 : EnvNumber("WW_EXERCISE_SEEDS", 4);
+    for (int n = 0; n < seeds; ++n) {
+        const auto seed = static_cast<std::uint32_t>(oneSeed != 0 ? oneSeed : 1 + n);
+        Exercise exercise(seed);
+        std::size_t most = 0;
+        for (int step = 0; step < steps; ++step) {
+            const std::string broken = exercise.Next();
+            ASSERT_EQ(broken, "") << "seed " << seed << ", step " << step
+                                  << "\nlast steps: " << exercise.Log();
+            most = std::max(most, exercise.Items());
+        }
+        ASSERT_EQ(exercise.Finish(), "")
+            << "seed " << seed << " at the end\nlast steps: " << exercise.Log();
+        const auto& d = exercise.Done;
+        std::printf(
+            "seed %u: %d steps, up to %zu items; %d drops, %d wires, %d bends, %d moves, "
+            "%d removals, %d menu choices, %d drags interrupted\n",
+            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals,
+            exercise.MenuChoices(), d.Interruptions);
+        // A run that did nothing of note proves nothing.
+        EXPECT_GT(d.Drops, 0);
+        EXPECT_GT(d.Moves, 0);
+    }
+}
