@@ -44,7 +44,7 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     friend class SheetView;
 
   public:
-    static constexpr int kSheetSize = 2500;
+    static constexpr int kSheetSize = SheetEditor::kSheetSize;
     // A new sheet's window size.
     static constexpr int kNormalWidth = 500;
     static constexpr int kNormalHeight = 250;
@@ -194,6 +194,7 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     int SelectedElementKind() const override { return host_.SelectedElementKind(); }
     void SetSelectedElementKind(int kind) override { host_.SetSelectedElementKind(kind); }
     bool WireButtonDown() const override { return host_.WireButtonDown(); }
+    std::optional<std::pair<int, int>> PointerOnSheet() const override;
 
     SheetHost& host_;
     SheetView* view_ = nullptr;

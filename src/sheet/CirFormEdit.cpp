@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -53,6 +54,15 @@ void TCircuitWindow::SetCrossPointer(bool cross) {
     } else {
         View()->viewport()->unsetCursor();
     }
+}
+
+std::optional<std::pair<int, int>> TCircuitWindow::PointerOnSheet() const {
+    const QWidget* port = View()->viewport();
+    const QPoint at = port->mapFromGlobal(QCursor::pos());
+    if (!port->rect().contains(at)) {
+        return std::nullopt;
+    }
+    return std::pair{at.x() + OffX(), at.y() + OffY()};
 }
 
 void TCircuitWindow::SetStatusText(const std::string& text) {

@@ -19,6 +19,30 @@ bool IsDrag(TEditState state) {
     return state == esMovingJunction || state == esMovingElement || state == esSelectingArea;
 }
 
+// A dropped item stays on the sheet: past its edge no scrolling would reach it again.
+int OnSheet(int at, int size) {
+    return std::clamp(at, 0, std::max(0, SheetEditor::kSheetSize - size));
+}
+
+void KeepOnSheet(LGate& gate) {
+    const int x = OnSheet(gate.X, gate.Width);
+    const int y = OnSheet(gate.Y, gate.Height);
+    if (x != gate.X || y != gate.Y) {
+        gate.Place(x, y, false);
+    }
+}
+
+// A junction's dot reaches two pixels around its point.
+constexpr int kDotRadius = 2;
+
+void KeepOnSheet(LConnection& junction) {
+    const int x = OnSheet(junction.X - kDotRadius, 2 * kDotRadius + 1) + kDotRadius;
+    const int y = OnSheet(junction.Y - kDotRadius, 2 * kDotRadius + 1) + kDotRadius;
+    if (x != junction.X || y != junction.Y) {
+        junction.SetPosition(x, y);
+    }
+}
+
 }  // namespace
 
 SheetEditor::SheetEditor(EditorHost& host, LCircuit& circuit) : host_(host), circuit_(&circuit) {
@@ -114,7 +138,12 @@ void SheetEditor::StartPlacing(int kind) {
         state_ = esPlacingJunction;
     } else if (kind == kWireKind) {
         state_ = esWiring;
-        overConnection_ = false;
+        // A pointer already resting on a pin can start the wire without moving first.
+        const std::optional<std::pair<int, int>> pointer = host_.PointerOnSheet();
+        hoverConnection_ =
+            pointer ? circuit_->ConnectionAt(pointer->first, pointer->second, nullptr) : nullptr;
+        overConnection_ = hoverConnection_ != nullptr;
+        host_.SetCrossPointer(overConnection_);
     } else {
         pendingElement_ = entry->Create(*circuit_);
         state_ = esPlacingElement;
@@ -171,11 +200,13 @@ void SheetEditor::DropPending(int sx, int sy) {
     if (state_ == esPlacingElement && pendingElement_ != nullptr) {
         RecordAdded(pendingElement_);
         pendingElement_->Place(sx, sy, true);
+        KeepOnSheet(*pendingElement_);
         pendingElement_->Draw(canvas, OffX(), OffY(), false);
         host_.MarkModified();
     } else if (state_ == esPlacingJunction && pendingJunction_ != nullptr) {
         RecordAdded(pendingJunction_);
         pendingJunction_->SetPosition(sx, sy);
+        KeepOnSheet(*pendingJunction_);
         pendingJunction_->DrawDot(canvas, OffX(), OffY(), false);
         host_.MarkModified();
     }
@@ -260,6 +291,7 @@ void SheetEditor::UndoAdd() {
             junction->EraseWires(canvas, offX, offY, false);
             circuit_->RemoveConnection(junction);
         }
+        host_.MarkModified();
     }
     RedrawCircuit();
 }
@@ -462,6 +494,7 @@ void SheetEditor::DropMovedJunction() {
         junction->EraseDot(canvas, OffX(), OffY(), false);
         junction->EraseWires(canvas, OffX(), OffY(), false);
         junction->SetPosition(cx, cy);
+        KeepOnSheet(*junction);
         circuit_->DrawAll(canvas, OffX(), OffY(), Values());
     }
     dragJunction_ = nullptr;
@@ -488,6 +521,7 @@ void SheetEditor::DropMovedElement() {
         gate->Erase(canvas, OffX(), OffY(), false);
         gate->EraseWires(canvas, OffX(), OffY(), false);
         gate->Place(cx, cy, false);
+        KeepOnSheet(*gate);
         circuit_->DrawAll(canvas, OffX(), OffY(), Values());
         host_.RequestRepaint();
     }
@@ -781,6 +815,7 @@ void SheetEditor::DeleteSelection() {
             circuit_->RemoveConnection(junction);
         }
     }
+    host_.MarkModified();
     for (LGate* lamp : circuit_->OutputLamps()) {
         static_cast<LOutputGate*>(lamp)->State = kUndriven;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Canvas.h"
@@ -66,6 +67,8 @@ class EditorHost {
     virtual int SelectedElementKind() const = 0;
     virtual void SetSelectedElementKind(int kind) = 0;
     virtual bool WireButtonDown() const = 0;
+    // Where the pointer rests in sheet coordinates, when it is over the sheet.
+    virtual std::optional<std::pair<int, int>> PointerOnSheet() const = 0;
 
   protected:
     ~EditorHost() = default;
@@ -76,6 +79,9 @@ class EditorHost {
 // and draws on the host's canvas; every reference it holds points into its circuit or is null.
 class SheetEditor {
   public:
+    // The sheet's width and height: what is dropped stays within them.
+    static constexpr int kSheetSize = 2500;
+
     SheetEditor(EditorHost& host, LCircuit& circuit);
     ~SheetEditor();
     SheetEditor(const SheetEditor&) = delete;
@@ -125,8 +131,13 @@ class SheetEditor {
                             "Are you sure you want to erase the entire circuit?")) {
             return;
         }
+        const bool hadItems = !circuit_->Gates().empty() || !circuit_->Connections().empty() ||
+                              !circuit_->Wires().empty();
         Forget();
         Attach(makeNew());
+        if (hadItems) {
+            host_.MarkModified();
+        }
         host_.Repaint();
     }
 

@@ -3,10 +3,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -494,4 +496,150 @@ void EditingAppTest::failedSaveKeepsPaletteElementWaiting() {
     QCOMPARE(sheet->Editor().UndoHistory().size(), std::size_t{1});
     QVERIFY(sheet->Editor().PendingElement() != nullptr);
     sheet->FileName.clear();
+}
+
+// ---- Wiring, drops and the Modified mark ----------------------------------------------------
+
+void EditingAppTest::wireFromTheMenuStartsOnThePinUnderThePointer() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* s = DropFromMenu(sheet, 1, QPoint(100, 100));
+    LGate* lamp = DropFromMenu(sheet, 22, QPoint(300, 100));
+    // The pointer comes to rest on the switch's output, then Ctrl+D; no move comes before the
+    // button goes down.
+    const QPoint out = Client(s->Output(0), sheet);
+    QTest::mouseMove(Port(sheet), out);
+    QCursor::setPos(Port(sheet)->mapToGlobal(out));
+    Type(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(Port(sheet)->cursor().shape(), Qt::CrossCursor);
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, out);
+    QTest::mouseMove(Port(sheet), Client(lamp->Input(0), sheet));
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, Client(lamp->Input(0), sheet));
+    QCOMPARE(sheet->Circuit->Wires().size(), std::size_t{1});
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}
+
+void EditingAppTest::droppedItemsStayOnTheSheet_data() {
+    QTest::addColumn<QString>("item");   // "element" or "junction"
+    QTest::addColumn<bool>("scrolled");  // to the sheet's far corner first
+    QTest::addColumn<QPoint>("to");      // the release, from the item's middle; (0, 0): placed
+    QTest::addColumn<QPoint>("where");   // then the item's corner, or the junction's point
+    const int end = TCircuitWindow::kSheetSize;
+    QTest::newRow("element moved above the sheet")
+        << "element" << false << QPoint(0, -400) << QPoint(-1, 0);
+    QTest::newRow("element moved left of the sheet")
+        << "element" << false << QPoint(-400, 0) << QPoint(0, -1);
+    QTest::newRow("junction moved above the sheet")
+        << "junction" << false << QPoint(0, -400) << QPoint(-1, 2);
+    QTest::newRow("element moved past the far corner")
+        << "element" << true << QPoint(400, 400) << QPoint(end, end);
+    QTest::newRow("junction moved past the far corner")
+        << "junction" << true << QPoint(400, 400) << QPoint(end, end);
+    QTest::newRow("element placed at the corner") << "element" << false << QPoint() << QPoint(0, 0);
+}
+
+// A coordinate of -1 in "where" stays where the drag left it; at the far corner the item's own
+// extent is taken off the sheet's size.
+void EditingAppTest::droppedItemsStayOnTheSheet() {
+    QFETCH(QString, item);
+    QFETCH(bool, scrolled);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, where);
+    App app;
+    TCircuitWindow* sheet = app.New();
+    QAbstractScrollArea* view = sheet->View();
+    if (scrolled) {
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    }
+    const QPoint middle = Port(sheet)->rect().center();
+    if (to.isNull()) {
+        sheet->KindMenuItem(3)->trigger();
+        ClickSheet(sheet, QPoint(1, 1));
+        const LGate* g = dynamic_cast<LGate*>(sheet->Editor().UndoHistory().back());
+        QCOMPARE(QPoint(g->X, g->Y), where);
+        QCOMPARE(CheckSheet(*sheet), std::string());
+        return;
+    }
+    const bool element = item == QLatin1String("element");
+    LElement* dropped = nullptr;
+    if (element) {
+        dropped = DropFromMenu(sheet, 3, middle);
+    } else {
+        sheet->KindMenuItem(kJunctionKind)->trigger();
+        ClickSheet(sheet, middle);
+        dropped = sheet->Editor().UndoHistory().back();
+    }
+    const auto corner = [&] {
+        if (auto* g = dynamic_cast<LGate*>(dropped)) {
+            return QPoint(g->X, g->Y);
+        }
+        auto* j = static_cast<LConnection*>(dropped);
+        return QPoint(j->X, j->Y);
+    };
+    const QPoint grab = element ? Middle(static_cast<LGate*>(dropped), sheet) : middle;
+    QTest::mouseMove(Port(sheet), grab);
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, grab);
+    QTest::mouseMove(Port(sheet), grab + to / 2);
+    QTest::mouseMove(Port(sheet), grab + to);
+    const QPoint ghost = corner();
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, grab + to);
+    QPoint expected = where;
+    if (scrolled) {
+        auto* g = dynamic_cast<LGate*>(dropped);
+        // A junction's dot reaches two pixels past its point.
+        expected -= g != nullptr ? QPoint(g->Width, g->Height) : QPoint(3, 3);
+    }
+    if (expected.x() == -1) {
+        expected.setX(ghost.x());
+    }
+    if (expected.y() == -1) {
+        expected.setY(ghost.y());
+    }
+    QCOMPARE(corner(), expected);
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}
+
+void EditingAppTest::removalsMarkTheSheetModified_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Delete Selection") << "delete";
+    QTest::newRow("Clear Circuit") << "clear";
+    QTest::newRow("Undo Add") << "undo";
+}
+
+void EditingAppTest::removalsMarkTheSheetModified() {
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    App app;
+    TCircuitWindow* sheet = app.New();
+    DropFromMenu(sheet, 1, QPoint(100, 100));
+    DropFromMenu(sheet, 22, QPoint(300, 100));
+    sheet->FileName = dir.filePath(QStringLiteral("saved.cir"));
+    Type(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!sheet->Modified);
+
+    if (command == QLatin1String("delete")) {
+        app.Window->SelectAllMenu->trigger();
+        app.Prompts.Answers.push_back(true);
+        Type(Qt::Key_Delete);
+    } else if (command == QLatin1String("clear")) {
+        app.Prompts.Answers.push_back(true);
+        app.Window->ClearCircuitMenu->trigger();
+    } else {
+        Type(Qt::Key_U, Qt::ControlModifier);
+    }
+    QVERIFY(sheet->Circuit->Gates().size() < 2);
+    QVERIFY(sheet->Modified);
+    // Closing now asks, and No keeps the file as it was saved.
+    const QByteArray saved = [&] {
+        QFile file(sheet->FileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    app.Prompts.Answers.push_back(false);
+    const std::size_t asked = app.Prompts.Questions.size();
+    sheet->close();
+    QCOMPARE(app.Prompts.Questions.size(), asked + 1);
+    QFile file(dir.filePath(QStringLiteral("saved.cir")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
 }

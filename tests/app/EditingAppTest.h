@@ -26,4 +26,10 @@ class EditingAppTest : public QObject {
     void paletteReleaseLeavesNoWaitingElementAnywhere();
     void editCommandsKeepSelectionMarks();
     void failedSaveKeepsPaletteElementWaiting();
+
+    void wireFromTheMenuStartsOnThePinUnderThePointer();
+    void droppedItemsStayOnTheSheet_data();
+    void droppedItemsStayOnTheSheet();
+    void removalsMarkTheSheetModified_data();
+    void removalsMarkTheSheetModified();
 };

@@ -251,8 +251,11 @@ void EditingTest::undoKeepsTheLastHundredAdditions() {
         f.Sheet->UndoAdd();
     }
     QCOMPARE(Junctions(f.Circuit()), std::size_t{1});
+    QCOMPARE(f.Sheet->Modified, true);
     const LConnection* first = f.Circuit().Connections().front();
     QCOMPARE(QPoint(first->X, first->Y), QPoint(10, 10));
+    // With the history empty, Undo Add changes nothing.
+    f.Sheet->Modified = false;
     f.Sheet->UndoAdd();
     QCOMPARE(Junctions(f.Circuit()), std::size_t{1});
     QCOMPARE(f.Sheet->Modified, false);
@@ -693,7 +696,7 @@ void EditingTest::deleteSelection() {
                  QStringLiteral("Are you sure you want to delete the selected elements in the "
                                 "circuit?"));
     }
-    QCOMPARE(f.Sheet->Modified, false);
+    QCOMPARE(f.Sheet->Modified, answer == 1);
     if (answer != 1) {
         QCOMPARE(f.Circuit().Gates().size(), std::size_t{4});
         QCOMPARE(f.Sheet->Editor().Selection().has_value(), answer == 0);

@@ -27,6 +27,8 @@ class EditorHarness : public EditorHost {
     // The palette.
     int Kind = 0;
     bool WireDown = false;
+    // Where the pointer rests, when over the sheet.
+    std::optional<std::pair<int, int>> Pointer;
     // The answers, in turn; an empty script answers No, closes the menu unchosen and cancels
     // the label dialog.
     std::deque<TPopupChoice> Choices;
@@ -132,6 +134,7 @@ class EditorHarness : public EditorHost {
     int SelectedElementKind() const override { return Kind; }
     void SetSelectedElementKind(int kind) override { Kind = kind; }
     bool WireButtonDown() const override { return WireDown; }
+    std::optional<std::pair<int, int>> PointerOnSheet() const override { return Pointer; }
 
   private:
     template <class T>
