@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Engine speed on large circuits built with the engine's own API. Run by hand:
+// Engine speed on large circuits built with the engine's own API, each propagation case run by
+// the circuit's engine (Own) and by the pointer-walking reference (Reference) in the same run,
+// so that the two compare as a ratio. Run by hand:
 //   build/bench/ww_engine_bench
 #include <benchmark/benchmark.h>
 
@@ -7,35 +9,69 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ReferenceEngine.h"
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
 #include "elements/JKFlipFlop.h"
 #include "elements/NotGate.h"
 #include "elements/OrGate.h"
+#include "elements/OutputGate.h"
 #include "elements/SwitchGate.h"
 #include "elements/XorGate.h"
 #include "model/CirObj.h"
 
 namespace {
 
-void Tick(LCircuit& c) {
-    c.AdvanceClocks();
-    c.PropagateFromClocks();
-}
+// Runs passes on one circuit with either engine.
+class Runner {
+  public:
+    Runner(LCircuit& c, bool reference) : c_(c) {
+        if (reference) {
+            reference_.emplace(c);
+        }
+    }
+    void Clocks() {
+        if (reference_) {
+            reference_->PropagateFromClocks();
+        } else {
+            c_.PropagateFromClocks();
+        }
+    }
+    void Switches() {
+        if (reference_) {
+            reference_->PropagateFromSwitches();
+        } else {
+            c_.PropagateFromSwitches();
+        }
+    }
+    void Tick() {
+        c_.AdvanceClocks();
+        Clocks();
+    }
+
+  private:
+    LCircuit& c_;
+    std::optional<ww::reference::Engine> reference_;
+};
+
+constexpr bool kOwn = false;
+constexpr bool kReference = true;
 
 void ReportEvaluations(benchmark::State& state, const LCircuit& c, std::uint64_t before) {
     state.counters["evaluations/s"] = benchmark::Counter(
         static_cast<double>(c.EvaluationCount - before), benchmark::Counter::kIsRate);
 }
 
-// (a) One clock driving 20 parallel chains of 500 NOT gates: 10,000 evaluations per tick.
+// One clock driving parallel chains of 500 NOT gates: a wave of one gate per chain.
+template <bool reference>
 void BM_NotChains(benchmark::State& state) {
     LCircuit c;
     LClockGate* clock = c.NewClock();
-    for (int chain = 0; chain < 20; ++chain) {
+    for (int chain = 0; chain < state.range(0); ++chain) {
         LConnection* prev = clock->Output(0);
         for (int i = 0; i < 500; ++i) {
             LNotGate* n = c.NewNotGate();
@@ -43,17 +79,20 @@ void BM_NotChains(benchmark::State& state) {
             prev = n->Output(0);
         }
     }
-    Tick(c);
+    Runner run(c, reference);
+    run.Tick();
     const std::uint64_t before = c.EvaluationCount;
     for (auto _ : state) {
-        Tick(c);
+        run.Tick();
     }
     ReportEvaluations(state, c, before);
 }
-BENCHMARK(BM_NotChains);
+BENCHMARK(BM_NotChains<kOwn>)->Name("NotChains/Own")->Arg(2)->Arg(20);
+BENCHMARK(BM_NotChains<kReference>)->Name("NotChains/Reference")->Arg(2)->Arg(20);
 
-// (b) One clock driving 100,000 two-input AND gates through one junction: one wave of 100,000.
-void BM_WideFanout(benchmark::State& state) {
+// One clock driving two-input AND gates through one junction: one wave of them all.
+template <bool reference>
+void BM_FanOut(benchmark::State& state) {
     auto c = std::make_unique<LCircuit>();
     LClockGate* clock = c->NewClock();
     LSwitchGate* enable = c->NewSwitch();
@@ -61,25 +100,28 @@ void BM_WideFanout(benchmark::State& state) {
     LConnection* j = c->NewConnection();
     j->IsJunction = true;
     c->NewWire(clock->Output(0), j);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         LAndGate* a = c->NewAndGate(2);
         c->NewWire(j, a->Input(0));
         c->NewWire(enable->Output(0), a->Input(1));
     }
-    c->PropagateFromSwitches();
-    Tick(*c);
+    Runner run(*c, reference);
+    run.Switches();
+    run.Tick();
     const std::uint64_t before = c->EvaluationCount;
     for (auto _ : state) {
-        Tick(*c);
+        run.Tick();
     }
     ReportEvaluations(state, *c, before);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_WideFanout);
+BENCHMARK(BM_FanOut<kOwn>)->Name("FanOut/Own")->Arg(10000)->Arg(100000);
+BENCHMARK(BM_FanOut<kReference>)->Name("FanOut/Reference")->Arg(10000)->Arg(100000);
 
-// (c) A 200-bit ripple-carry adder of XOR/AND/OR gates whose lowest input switch flips.
+// A 200-bit ripple-carry adder of XOR/AND/OR gates whose lowest input switch flips.
+template <bool reference>
 void BM_RippleAdder(benchmark::State& state) {
     LCircuit c;
     LSwitchGate* lowest = nullptr;
@@ -114,17 +156,20 @@ void BM_RippleAdder(benchmark::State& state) {
         c.NewWire(a2->Output(0), o->Input(1));
         carry = o->Output(0);
     }
-    c.PropagateFromSwitches();
+    Runner run(c, reference);
+    run.Switches();
     const std::uint64_t before = c.EvaluationCount;
     for (auto _ : state) {
         lowest->Flip();
-        c.PropagateFromSwitches();
+        run.Switches();
     }
     ReportEvaluations(state, c, before);
 }
-BENCHMARK(BM_RippleAdder);
+BENCHMARK(BM_RippleAdder<kOwn>)->Name("RippleAdder/Own");
+BENCHMARK(BM_RippleAdder<kReference>)->Name("RippleAdder/Reference");
 
-// (d) A 1,000-bit ripple counter of JK flip-flops (J = K = 1) on one clock.
+// A 1,000-bit ripple counter of JK flip-flops (J = K = 1) on one clock, a lamp on every bit.
+template <bool reference>
 void BM_RippleCounter(benchmark::State& state) {
     LCircuit c;
     LClockGate* clock = c.NewClock();
@@ -136,20 +181,49 @@ void BM_RippleCounter(benchmark::State& state) {
         c.NewWire(one->Output(0), f->Input(0));
         c.NewWire(one->Output(0), f->Input(2));
         c.NewWire(prev, f->Input(1));
+        c.NewWire(f->Output(0), c.NewOutputGate()->Input(0));
         prev = f->Output(0);
     }
-    c.PropagateFromSwitches();
+    Runner run(c, reference);
+    run.Switches();
     const std::uint64_t before = c.EvaluationCount;
     for (auto _ : state) {
-        Tick(c);
+        run.Tick();
     }
     state.counters["ticks/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     ReportEvaluations(state, c, before);
 }
-BENCHMARK(BM_RippleCounter);
+BENCHMARK(BM_RippleCounter<kOwn>)->Name("RippleCounter/Own");
+BENCHMARK(BM_RippleCounter<kReference>)->Name("RippleCounter/Reference");
 
-// (e) Saving, loading and destroying a 100,000-element circuit.
+// An edit (a wire made or removed) and the pass after it, which builds the netlist anew, on a
+// circuit whose pass itself has nothing to do.
+void BM_EditThenPass(benchmark::State& state) {
+    LCircuit c;
+    LSwitchGate* s = c.NewSwitch();
+    LConnection* prev = s->Output(0);
+    for (int i = 0; i < state.range(0); ++i) {
+        LAndGate* a = c.NewAndGate(2);
+        c.NewWire(prev, a->Input(0));
+        prev = a->Output(0);
+    }
+    c.PropagateFromSwitches();
+    LConnection* end = c.NewConnection();
+    LWire* w = nullptr;
+    for (auto _ : state) {
+        if (w == nullptr) {
+            w = c.NewWire(prev, end);
+        } else {
+            c.RemoveWire(w);
+            w = nullptr;
+        }
+        c.PropagateFromClocks();
+    }
+}
+BENCHMARK(BM_EditThenPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Saving, loading and destroying a 100,000-element circuit.
 std::unique_ptr<LCircuit> BigCircuit() {
     auto c = std::make_unique<LCircuit>();
     LSwitchGate* s = c->NewSwitch();

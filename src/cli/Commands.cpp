@@ -235,42 +235,51 @@ int Run(const Arguments& a, std::ostream& out, std::ostream& err) {
         }
     }
 
+    // A row is built only when it is printed, dumped or the last: a quiet run without a dump
+    // costs the engine's time alone.
     std::vector<std::uint8_t> values(columns.size());
     std::vector<std::string> cells(names.size());
-    auto takeRow = [&](std::uint64_t t) {
-        cells[0] = std::to_string(t);
+    auto readValues = [&] {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             values[i] = *columns[i].Value;
-            cells[i + 1] = ValueText(values[i]);
         }
+    };
+    auto printRow = [&](std::uint64_t t) {
+        cells[0] = std::to_string(t);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            cells[i + 1] = ValueText(*columns[i].Value);
+        }
+        rows.Print(cells);
+    };
+    auto sample = [&](std::uint64_t t) {
         if (vcd) {
+            readValues();
             vcd->Sample(t, values);
         }
     };
 
     rows.Print(names);
-    takeRow(0);
+    sample(0);
     if (!quiet) {
-        rows.Print(cells);
+        printRow(0);
     }
     std::uint64_t waves = 0;
     const std::uint64_t evaluationsBefore = c.EvaluationCount;
-    std::chrono::steady_clock::duration busy{};
+    const auto start = std::chrono::steady_clock::now();
     for (std::uint64_t t = 1; t <= ticks; ++t) {
-        const auto start = std::chrono::steady_clock::now();
         c.AdvanceClocks();
         c.PropagateFromClocks();
-        busy += std::chrono::steady_clock::now() - start;
         limit.Check(c, "tick", t);
         // A pass cut at the limit counts the wave it did not run.
         waves += static_cast<std::uint64_t>(std::min(c.WaveCount, LCircuit::kWaveLimit));
-        takeRow(t);
+        sample(t);
         if (!quiet) {
-            rows.Print(cells);
+            printRow(t);
         }
     }
+    const std::chrono::steady_clock::duration busy = std::chrono::steady_clock::now() - start;
     if (quiet) {
-        rows.Print(cells);
+        printRow(ticks);
     }
     if (vcdFile) {
         // A run whose rows could not be written is no success, so its dump must not appear.

@@ -73,6 +73,11 @@ class Canvas {
     // A picture with its top-left corner at (x, y) under the copy mode.
     virtual void Draw(int x, int y, const Picture& picture) = 0;
 
+    // Between these an implementation may put pixels in place in another order where the
+    // outcome is the same; every pixel is in place at EndBatch.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
   protected:
     virtual void Line(int x0, int y0, int x1, int y1) = 0;
 

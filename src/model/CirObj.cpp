@@ -43,8 +43,9 @@ std::int32_t LCircuit::NextID() {
 }
 
 LConnection* LCircuit::NewConnection() {
-    auto* c = new (arena_) LConnection(*this);
+    auto* c = new (arena_) LConnection(*this, values_.Take(kUndriven));
     connections_.push_back(c);
+    netlistStale_ = true;
     return c;
 }
 
@@ -52,6 +53,7 @@ LWire* LCircuit::NewWire(LConnection* first, LConnection* second) {
     WW_ASSERT(first != nullptr && second != nullptr);
     auto* w = new (arena_) LWire(*this, first, second);
     wires_.push_back(w);
+    netlistStale_ = true;
     return w;
 }
 
@@ -62,6 +64,7 @@ void LCircuit::RemoveWire(LWire* wire) {
     wires_.erase(wire);
     wire->Detach();
     delete wire;
+    netlistStale_ = true;
 }
 
 void LCircuit::RemoveConnection(LConnection* connection) {
@@ -73,7 +76,9 @@ void LCircuit::RemoveConnection(LConnection* connection) {
     while (!connection->wires_.empty()) {
         RemoveWire(connection->wires_.front());
     }
+    values_.Give(connection->Value);
     delete connection;
+    netlistStale_ = true;
 }
 
 LCircuit::RoleList* LCircuit::RoleOf(const LGate* gate) {
@@ -99,6 +104,7 @@ void LCircuit::RemoveGate(LGate* gate) {
     }
     gate->ReleasePins(*this);
     delete gate;
+    netlistStale_ = true;
 }
 
 LConnection* LCircuit::ConnectionAt(std::int32_t x, std::int32_t y,
@@ -157,6 +163,7 @@ std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int off
 }
 
 void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) const {
+    canvas.BeginBatch();
     for (const LGate* g : gates_) {
         g->Draw(canvas, offX, offY, false);
     }
@@ -168,6 +175,7 @@ void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) cons
             c->DrawDot(canvas, offX, offY, false);
         }
     }
+    canvas.EndBatch();
 }
 
 void LCircuit::DrawOutputs(Canvas& canvas, int offX, int offY) const {
@@ -190,14 +198,25 @@ void LCircuit::AdvanceClocks() {
 
 // ---- Propagation ----------------------------------------------------------------------------
 
+template <class List>
+void LCircuit::Propagate(const List& first) {
+    if (netlistStale_) {
+        netlist_.Build(*this);
+        netlistStale_ = false;
+    }
+    firstWave_.clear();
+    for (const LGate* g : first) {
+        firstWave_.push_back(g->netIndex_);
+    }
+    netlist_.Run(firstWave_, WaveCount, EvaluationCount);
+}
+
 void LCircuit::PropagateFromClocks() {
-    wave_.assign(clocks_.begin(), clocks_.end());
-    Propagate();
+    Propagate(clocks_);
 }
 
 void LCircuit::PropagateFromSwitches() {
-    wave_.assign(switches_.begin(), switches_.end());
-    Propagate();
+    Propagate(switches_);
 }
 
 void LCircuit::ResetConnectionValues() {
@@ -205,119 +224,6 @@ void LCircuit::ResetConnectionValues() {
         if (c->Resettable) {
             c->Value = kUndriven;
         }
-    }
-}
-
-// Waves run as a loop; each evaluates its elements against the values the previous wave left,
-// then follows every output that changed.
-void LCircuit::Propagate() {
-    WaveCount = 0;
-    while (!wave_.empty()) {
-        ++WaveCount;
-        if (WaveCount > kWaveLimit) {
-            break;
-        }
-        ++waveStamp_;
-        if (waveStamp_ == 0) {
-            // After 2^32 waves the stamps could repeat: start them afresh.
-            for (LGate* g : gates_) {
-                g->waveStamp_ = 0;
-            }
-            waveStamp_ = 1;
-        }
-        nextWave_.clear();
-        snapshot_.clear();
-        const std::size_t n = wave_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            // Large waves are bound by memory: ask for the elements and pins ahead early.
-            if (i + 16 < n) {
-                __builtin_prefetch(wave_[i + 16]);
-            }
-            if (i + 8 < n) {
-                for (const LConnection* pin : wave_[i + 8]->AllPins()) {
-                    __builtin_prefetch(pin);
-                }
-            }
-            LGate* g = wave_[i];
-            for (const LConnection* pin : g->Outputs()) {
-                snapshot_.push_back(pin->Value);
-            }
-            g->Evaluate();
-        }
-        EvaluationCount += n;
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + 4 < n) {
-                for (const LConnection* pin : wave_[i + 4]->Outputs()) {
-                    for (const LWire* w : pin->Wires()) {
-                        __builtin_prefetch(w);
-                    }
-                }
-            }
-            if (i + 2 < n) {
-                for (const LConnection* pin : wave_[i + 2]->Outputs()) {
-                    for (const LWire* w : pin->Wires()) {
-                        __builtin_prefetch(w->First == pin ? w->Second : w->First);
-                    }
-                }
-            }
-            LGate* g = wave_[i];
-            if (g->IsOutputLamp) {
-                at += g->Outputs().size();
-                continue;
-            }
-            for (LConnection* pin : g->Outputs()) {
-                if (pin->Value != snapshot_[at++]) {
-                    FollowFrom(pin);
-                }
-            }
-        }
-        wave_.swap(nextWave_);
-    }
-    wave_.clear();
-    nextWave_.clear();
-}
-
-// Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
-// The stack holds only connections that pass values on; input pins just schedule their owner.
-void LCircuit::FollowFrom(LConnection* c) {
-    if (c->IsInput) {
-        Schedule(c->Owner);
-        return;
-    }
-    stack_.clear();
-    LConnection* from = c;
-    std::size_t next = 0;
-    for (;;) {
-        const std::size_t count = from->wires_.size();
-        if (next < count) {
-            // A junction may fan out to thousands of pins: fetch the wires and ends ahead.
-            if (next + 8 < count) {
-                __builtin_prefetch(from->wires_[next + 8]);
-            }
-            if (next + 4 < count) {
-                const LWire* w = from->wires_[next + 4];
-                __builtin_prefetch(w->First == from ? w->Second : w->First);
-            }
-            LConnection* d = from->wires_[next++]->Transfer(*from);
-            if (d == nullptr) {
-                continue;
-            }
-            if (d->IsInput) {
-                Schedule(d->Owner);
-                continue;
-            }
-            stack_.push_back({from, next});
-            from = d;
-            next = 0;
-            continue;
-        }
-        if (stack_.empty()) {
-            return;
-        }
-        from = stack_.back().c;
-        next = stack_.back().next;
-        stack_.pop_back();
     }
 }
 

@@ -12,6 +12,8 @@
 #include "Gate.h"
 #include "IntrusiveList.h"
 #include "ItemArena.h"
+#include "Netlist.h"
+#include "ValuePool.h"
 #include "Wire.h"
 
 class CirReader;
@@ -92,6 +94,7 @@ class LCircuit {
     T* NewElement(Args&&... args) {
         T* gate = new (arena_) T(*this, std::forward<Args>(args)...);
         gates_.push_back(gate);
+        netlistStale_ = true;
         if (gate->IsClock) {
             clocks_.push_back(gate);
         } else if (gate->IsSwitch) {
@@ -138,14 +141,9 @@ class LCircuit {
     RoleList* RoleOf(const LGate* gate);
     void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);
-    void Propagate();
-    void FollowFrom(LConnection* c);
-    void Schedule(LGate* gate) {
-        if (gate->waveStamp_ != waveStamp_) {
-            gate->waveStamp_ = waveStamp_;
-            nextWave_.push_back(gate);
-        }
-    }
+    // A pass from these elements, through the netlist built anew if the items changed.
+    template <class List>
+    void Propagate(const List& first);
 
     // Declared first, so it outlives every item.
     ItemArena arena_;
@@ -156,16 +154,10 @@ class LCircuit {
     RoleList switches_;
     RoleList lamps_;
 
-    // Reused by every pass, so a warm pass allocates nothing.
-    std::vector<LGate*> wave_;
-    std::vector<LGate*> nextWave_;
-    std::vector<std::uint8_t> snapshot_;
-    struct Frame {
-        LConnection* c;
-        std::size_t next;
-    };
-    std::vector<Frame> stack_;
-    std::uint32_t waveStamp_ = 0;
+    ValuePool values_;
+    Netlist netlist_;
+    bool netlistStale_ = true;
+    std::vector<std::uint32_t> firstWave_;
     // The identifiers a file brought that lie ahead of the counter, sorted: NextID steps over them.
     std::vector<std::int32_t> loadedIds_;
 

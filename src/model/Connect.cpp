@@ -6,7 +6,7 @@
 
 #include "Wire.h"
 
-LConnection::LConnection(LCircuit& circuit) : LElement(circuit) {
+LConnection::LConnection(LCircuit& circuit, std::uint8_t& value) : LElement(circuit), Value(value) {
     Width = 4;
     Height = 4;
 }

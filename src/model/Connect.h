@@ -19,7 +19,8 @@ inline constexpr std::uint8_t kUndriven = 255;
 // A point carrying one logic value: an element's pin, a junction, or a wire's loose end.
 class LConnection : public LElement {
   public:
-    std::uint8_t Value = kUndriven;
+    // Kept in the circuit's value pool beside the values of the other connections.
+    std::uint8_t& Value;
     LGate* Owner = nullptr;
     bool IsInput = false;
     bool IsJunction = false;
@@ -51,12 +52,14 @@ class LConnection : public LElement {
     void MoveGhost(Canvas& canvas, int x, int y, int offX, int offY, bool showValues);
 
   private:
-    explicit LConnection(LCircuit& circuit);
+    LConnection(LCircuit& circuit, std::uint8_t& value);
     ~LConnection() override = default;
     void Dot(Canvas& canvas, int offX, int offY, bool ghost, PenMode solidMode) const;
 
+    std::uint32_t mark_ = 0;  // the walk or net of a netlist build that last reached it
     WireRefs wires_;
     ListHook<LConnection> hook_;
 
     friend class LCircuit;
+    friend class Netlist;
 };

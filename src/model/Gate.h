@@ -105,12 +105,11 @@ class LGate : public LElement {
         return list[static_cast<std::size_t>(i)];
     }
 
-    // What propagation touches comes first, beside the flags: the pins, inputs then outputs, in
-    // one block of the circuit's arena, and the wave stamp.
+    // The pins, inputs then outputs, in one block of the circuit's arena.
     LConnection** pins_ = nullptr;
     std::uint16_t pinCount_ = 0;
     std::uint16_t inputCount_ = 0;
-    std::uint32_t waveStamp_ = 0;  // the wave this element was last scheduled for
+    std::uint32_t netIndex_ = 0;  // its record in the circuit's netlist
     std::array<const Picture*, kMaxLooks> pictures_{};
     std::array<const Picture*, kMaxLooks> ghosts_{};
     std::size_t looks_ = 0;
@@ -119,4 +118,5 @@ class LGate : public LElement {
     ItemArena* arena_;
 
     friend class LCircuit;
+    friend class Netlist;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Assert.h"
 #include "Picture.h"
 #include "PixelFont.h"
 
@@ -28,6 +29,7 @@ RasterCanvas::RasterCanvas(std::uint32_t* pixels, int width, int height, int str
     : pixels_(pixels), width_(width), height_(height), stride_(stride) {}
 
 std::uint32_t RasterCanvas::Pixel(int x, int y) const {
+    WW_ASSERT(waiting_.empty());
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return rgb::White;
     }
@@ -35,8 +37,22 @@ std::uint32_t RasterCanvas::Pixel(int x, int y) const {
 }
 
 void RasterCanvas::Fill(std::uint32_t color) {
+    // What waits would be covered anyway.
+    waiting_.clear();
     for (int y = 0; y < height_; ++y) {
         std::fill_n(At(0, y), width_, (color & kRgb) | kOpaque);
+    }
+    Damage(0, 0, width_, height_);
+}
+
+void RasterCanvas::Damage(int left, int top, int right, int bottom) {
+    if (!tracking_) {
+        return;
+    }
+    const Rect r{std::max(left, 0), std::max(top, 0), std::min(right, width_),
+                 std::min(bottom, height_)};
+    if (r.Left < r.Right && r.Top < r.Bottom) {
+        damage_.push_back(r);
     }
 }
 
@@ -46,6 +62,32 @@ void RasterCanvas::Plot(int x, int y, std::uint32_t color) {
     }
     std::uint32_t* p = At(x, y);
     *p = (Mix(GetPenMode(), color, *p) & kRgb) | kOpaque;
+}
+
+// The same as plotting each of the count pixels from p on, delta apart, but with the mix chosen
+// once for the whole run.
+void RasterCanvas::Run(std::uint32_t* p, std::ptrdiff_t delta, long long count,
+                       std::uint32_t color) {
+    switch (GetPenMode()) {
+        case PenMode::Copy:
+        case PenMode::White: {
+            const std::uint32_t v =
+                ((GetPenMode() == PenMode::Copy ? color : rgb::White) & kRgb) | kOpaque;
+            if (delta == 1 || delta == -1) {
+                std::fill_n(delta == 1 ? p : p - (count - 1), count, v);
+                return;
+            }
+            for (long long i = 0; i < count; ++i, p += delta) {
+                *p = v;
+            }
+            return;
+        }
+        case PenMode::NotXor:
+            for (long long i = 0; i < count; ++i, p += delta) {
+                *p = (~(color ^ *p) & kRgb) | kOpaque;
+            }
+            return;
+    }
 }
 
 void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
@@ -73,16 +115,35 @@ void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
             kFirst = std::max(kFirst, from - (limit - 1));
             kLast = std::min(kLast, from);
         }
-        for (long long k = kFirst; k <= kLast; ++k) {
-            if (dotted && (k & 1) != 0) {
-                continue;
-            }
-            const int pos = static_cast<int>(from + step * k);
-            if (horizontal) {
-                Plot(pos, static_cast<int>(fixed), color);
-            } else {
-                Plot(static_cast<int>(fixed), pos, color);
-            }
+        if (dotted && (kFirst & 1) != 0) {
+            ++kFirst;
+        }
+        if (kFirst > kLast) {
+            return;
+        }
+        const long long first = from + step * kFirst;
+        const int every = dotted ? 2 : 1;
+        const long long pixels = (kLast - kFirst) / every + 1;
+        const long long last = first + step * every * (pixels - 1);
+        const auto low = static_cast<int>(std::min(first, last));
+        const auto high = static_cast<int>(std::max(first, last)) + 1;
+        const auto at = static_cast<int>(fixed);
+        if (batching_ && GetPenMode() != PenMode::NotXor) {
+            // Each pixel of the line is only written, so the order within it does not matter.
+            const std::uint32_t v =
+                ((GetPenMode() == PenMode::Copy ? color : rgb::White) & kRgb) | kOpaque;
+            waiting_.push_back({at, low, static_cast<int>(pixels), every, horizontal, v});
+        } else {
+            Flush();
+            std::uint32_t* p =
+                horizontal ? At(static_cast<int>(first), at) : At(at, static_cast<int>(first));
+            const std::ptrdiff_t unit = horizontal ? 1 : stride_;
+            Run(p, static_cast<std::ptrdiff_t>(step) * unit * every, pixels, color);
+        }
+        if (horizontal) {
+            Damage(low, at, high, at + 1);
+        } else {
+            Damage(at, low, at + 1, high);
         }
         return;
     }
@@ -94,6 +155,8 @@ void RasterCanvas::Line(int x0, int y0, int x1, int y1) {
     long long err = dx + dy;
     long long x = x0;
     long long y = y0;
+    Flush();
+    Damage(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
     for (long long k = 0; x != x1 || y != y1; ++k) {
         if (!dotted || (k & 1) == 0) {
             Plot(static_cast<int>(x), static_cast<int>(y), color);
@@ -128,6 +191,8 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
             (2.0 * static_cast<double>(j) + 1.0 - static_cast<double>(h)) / static_cast<double>(h);
         return u * u + v * v <= 1.0;
     };
+    Flush();
+    Damage(left, top, right, bottom);
     const long long iFirst = std::max(0LL, -static_cast<long long>(left));
     const long long iLast = std::min(w - 1, static_cast<long long>(width_) - 1 - left);
     const long long jFirst = std::max(0LL, -static_cast<long long>(top));
@@ -146,19 +211,27 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
 }
 
 void RasterCanvas::TextOut(int x, int y, const std::string& text) {
+    Flush();
     if (textHook_) {
-        textHook_(x, y, text, PenColor());
+        const Rect r = textHook_(x, y, text, PenColor());
+        Damage(r.Left, r.Top, r.Right, r.Bottom);
         return;
     }
     const PenMode saved = GetPenMode();
     SetPenMode(PenMode::Copy);
     const std::uint32_t color = PenColor();
-    ww::font::DrawText(text, x, y, ww::font::Size::Label,
-                       [this, color](int px, int py) { Plot(px, py, color); });
+    Rect r{x, y, x, y};
+    ww::font::DrawText(text, x, y, ww::font::Size::Label, [this, color, &r](int px, int py) {
+        Plot(px, py, color);
+        r = {std::min(r.Left, px), std::min(r.Top, py), std::max(r.Right, px + 1),
+             std::max(r.Bottom, py + 1)};
+    });
     SetPenMode(saved);
+    Damage(r.Left, r.Top, r.Right, r.Bottom);
 }
 
 void RasterCanvas::DrawFocusRect(const Rect& r) {
+    Flush();
     if (r.Right <= r.Left || r.Bottom <= r.Top) {
         return;
     }
@@ -170,6 +243,7 @@ void RasterCanvas::DrawFocusRect(const Rect& r) {
         std::uint32_t* p = At(x, y);
         *p = ((*p ^ kRgb) & kRgb) | kOpaque;
     };
+    Damage(r.Left, r.Top, r.Right, r.Bottom);
     const int x0 = std::max(r.Left, -1);
     const int x1 = std::min(r.Right - 1, width_);
     const int y0 = std::max(r.Top, -1);
@@ -189,18 +263,134 @@ void RasterCanvas::DrawFocusRect(const Rect& r) {
 }
 
 void RasterCanvas::Draw(int x, int y, const Picture& picture) {
+    Flush();
     const bool invert = GetCopyMode() == CopyMode::SrcInvert;
     const int i0 = std::max(0, -x);
     const int j0 = std::max(0, -y);
     const int i1 = std::min(picture.Width, width_ - x);
     const int j1 = std::min(picture.Height, height_ - y);
+    if (i0 >= i1 || j0 >= j1) {
+        return;
+    }
+    if (!tracking_) {
+        // Each copy mode its own loop, which the compiler can vectorise.
+        for (int j = j0; j < j1; ++j) {
+            std::uint32_t* row = At(x, y + j);
+            const std::uint32_t* src =
+                &picture
+                     .Pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(picture.Width)];
+            if (invert) {
+                for (int i = i0; i < i1; ++i) {
+                    row[i] = ((src[i] ^ row[i]) & kRgb) | kOpaque;
+                }
+            } else {
+                for (int i = i0; i < i1; ++i) {
+                    row[i] = (~src[i] & kRgb) | kOpaque;
+                }
+            }
+        }
+        return;
+    }
+    // The box of the pixels that changed: a picture drawn again over itself changes none.
+    int left = i1;
+    int right = i0;
+    int top = j1;
+    int bottom = j0;
     for (int j = j0; j < j1; ++j) {
         std::uint32_t* row = At(x, y + j);
+        int first = i1;
+        int last = i0 - 1;
         for (int i = i0; i < i1; ++i) {
             const std::uint32_t src = picture.At(i, j);
-            row[i] = ((invert ? (src ^ row[i]) : ~src) & kRgb) | kOpaque;
+            const std::uint32_t v = ((invert ? (src ^ row[i]) : ~src) & kRgb) | kOpaque;
+            if (v != row[i]) {
+                first = std::min(first, i);
+                last = i;
+            }
+            row[i] = v;
+        }
+        if (first <= last) {
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, j);
+            bottom = j + 1;
         }
     }
+    if (left < right) {
+        Damage(x + left, y + top, x + right, y + bottom);
+    }
+}
+
+// The pixels of a waiting line in rows top to bottom (exclusive), keeping the line's spacing.
+void RasterCanvas::Put(const Waiting& w, int top, int bottom) {
+    if (w.horizontal) {
+        std::uint32_t* p = At(w.low, w.fixed);
+        if (w.every == 1) {
+            std::fill_n(p, w.count, w.value);
+        } else {
+            for (int i = 0; i < w.count; ++i, p += w.every) {
+                *p = w.value;
+            }
+        }
+        return;
+    }
+    int y = w.low;
+    if (y < top) {
+        y += (top - y + w.every - 1) / w.every * w.every;
+    }
+    const int end = std::min(bottom, w.low + w.every * (w.count - 1) + 1);
+    const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(w.every) * stride_;
+    for (std::uint32_t* p = At(w.fixed, y); y < end; y += w.every, p += delta) {
+        *p = w.value;
+    }
+}
+
+// Every pixel lies in one band and, within a band, the lines are put in the order they were
+// drawn, so each pixel ends as the last line over it left it, as if drawn at once.
+void RasterCanvas::FlushBands() {
+    constexpr int kBand = 64;  // rows of a wide surface that stay in the nearest caches
+    // A few lines, as between two pictures, gain nothing from the sorting.
+    constexpr std::size_t kFew = 64;
+    if (waiting_.size() <= kFew) {
+        for (const Waiting& w : waiting_) {
+            Put(w, 0, height_);
+        }
+        waiting_.clear();
+        return;
+    }
+    const auto bands = static_cast<std::size_t>((height_ + kBand - 1) / kBand);
+    auto bandsOf = [](const Waiting& w) {
+        const int top = w.horizontal ? w.fixed : w.low;
+        const int bottom = w.horizontal ? w.fixed : w.low + w.every * (w.count - 1);
+        return std::pair{top / kBand, bottom / kBand};
+    };
+    // The lines of each band, in drawing order, as one array with a start per band.
+    bandStarts_.assign(bands + 1, 0);
+    for (const Waiting& w : waiting_) {
+        const auto [top, bottom] = bandsOf(w);
+        for (int b = top; b <= bottom; ++b) {
+            ++bandStarts_[static_cast<std::size_t>(b) + 1];
+        }
+    }
+    for (std::size_t b = 0; b < bands; ++b) {
+        bandStarts_[b + 1] += bandStarts_[b];
+    }
+    bandLines_.resize(bandStarts_[bands]);
+    bandNext_.assign(bandStarts_.begin(), bandStarts_.end() - 1);
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        const auto [top, bottom] = bandsOf(waiting_[i]);
+        for (int b = top; b <= bottom; ++b) {
+            bandLines_[bandNext_[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+    for (std::size_t b = 0; b < bands; ++b) {
+        const int top = static_cast<int>(b) * kBand;
+        const int bottom = std::min(top + kBand, height_);
+        for (std::uint32_t k = bandStarts_[b]; k < bandStarts_[b + 1]; ++k) {
+            Put(waiting_[bandLines_[k]], top, bottom);
+        }
+    }
+    waiting_.clear();
 }
 
 RasterImage::RasterImage(int width, int height)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Canvas.h"
@@ -13,8 +14,9 @@
 // uses the built-in pixel font; the platform may hand in its own text drawer.
 class RasterCanvas : public Canvas {
   public:
+    // Draws the text and gives the box of the pixels it may have changed.
     using TextHook =
-        std::function<void(int x, int y, const std::string& text, std::uint32_t color)>;
+        std::function<Rect(int x, int y, const std::string& text, std::uint32_t color)>;
 
     // Draws onto memory the caller owns; stride is in pixels.
     RasterCanvas(std::uint32_t* pixels, int width, int height, int stride);
@@ -26,16 +28,48 @@ class RasterCanvas : public Canvas {
     void Fill(std::uint32_t rgb);
     void SetTextHook(TextHook hook) { textHook_ = std::move(hook); }
 
+    // While on, every drawing call notes a box around the pixels it may have changed (a
+    // picture only those it did change), so that a window can show just those.
+    void SetDamageTracking(bool on) { tracking_ = on; }
+    std::vector<Rect> TakeDamage() { return std::exchange(damage_, {}); }
+
     void Ellipse(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, const std::string& text) override;
     void DrawFocusRect(const Rect& r) override;
     void Draw(int x, int y, const Picture& picture) override;
+    // Copy and white lines wait and are then put in place band by band of rows, so that long
+    // vertical runs over a large surface do not each miss the cache on every pixel.
+    void BeginBatch() override { batching_ = true; }
+    void EndBatch() override {
+        Flush();
+        batching_ = false;
+    }
 
   protected:
     void Line(int x0, int y0, int x1, int y1) override;
 
   private:
+    // A line waiting in a batch: count pixels from low on, every apart, along a row or column.
+    struct Waiting {
+        int fixed;
+        int low;
+        int count;
+        int every;
+        bool horizontal;
+        std::uint32_t value;
+    };
+    void Put(const Waiting& w, int top, int bottom);
     void Plot(int x, int y, std::uint32_t color);
+    void Damage(int left, int top, int right, int bottom);
+    void Run(std::uint32_t* p, std::ptrdiff_t delta, long long count, std::uint32_t color);
+    // Puts the waiting lines in place; every call that reads pixels or mixes with them first
+    // does this.
+    void Flush() {
+        if (!waiting_.empty()) {
+            FlushBands();
+        }
+    }
+    void FlushBands();
     std::uint32_t* At(int x, int y) {
         return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x;
     }
@@ -45,6 +79,15 @@ class RasterCanvas : public Canvas {
     int height_;
     int stride_;
     TextHook textHook_;
+    bool tracking_ = false;
+    std::vector<Rect> damage_;
+
+    bool batching_ = false;
+    std::vector<Waiting> waiting_;
+    // The lines of each band of rows while they are put in place.
+    std::vector<std::uint32_t> bandStarts_;
+    std::vector<std::uint32_t> bandLines_;
+    std::vector<std::uint32_t> bandNext_;
 };
 
 // A raster canvas that owns its buffer; starts white.

@@ -43,8 +43,12 @@ void RasterSurface::Bind() {
         QPainter painter(&image_);
         painter.setFont(font);
         painter.setPen(QColor::fromRgb(color | 0xFF000000u));
+        QRect drawn;
         painter.drawText(QRect(x, y, 4096, 256), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                         QString::fromStdString(text));
+                         QString::fromStdString(text), &drawn);
+        // The box the layout gives, widened for glyphs that reach past it.
+        drawn.adjust(-2, -2, 2, 2);
+        return Rect{drawn.left(), drawn.top(), drawn.right() + 1, drawn.bottom() + 1};
     });
 }
 

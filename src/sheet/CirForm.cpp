@@ -11,8 +11,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
+#include <vector>
 
 #include "elements/Kinds.h"
 #include "model/Exec.h"
@@ -68,7 +70,9 @@ class SheetView : public QAbstractScrollArea {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(viewport());
-        painter.drawImage(event->rect(), surface_.Image(), event->rect());
+        for (const QRect& r : event->region()) {
+            painter.drawImage(r, surface_.Image(), r);
+        }
     }
 
     void resizeEvent(QResizeEvent* event) override {
@@ -235,8 +239,37 @@ const ww::RasterSurface& TCircuitWindow::Surface() const {
 }
 
 RasterCanvas& TCircuitWindow::SheetCanvas() {
-    view_->viewport()->update();
-    return view_->Surface().Canvas();
+    RasterCanvas& canvas = view_->Surface().Canvas();
+    if (trackChanges_) {
+        canvas.SetDamageTracking(true);
+    } else {
+        view_->viewport()->update();
+    }
+    return canvas;
+}
+
+void TCircuitWindow::ShowChanges() {
+    trackChanges_ = false;
+    RasterCanvas& canvas = view_->Surface().Canvas();
+    canvas.SetDamageTracking(false);
+    const std::vector<Rect> changed = canvas.TakeDamage();
+    // Past a few dozen spots one box around them all costs less than the region's upkeep.
+    constexpr std::size_t kMostRects = 64;
+    QRegion region;
+    QRect box;
+    for (const Rect& r : changed) {
+        const QRect q(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+        box |= q;
+        if (changed.size() <= kMostRects) {
+            region += q;
+        }
+    }
+    if (changed.size() > kMostRects) {
+        region = box;
+    }
+    if (!region.isEmpty()) {
+        view_->viewport()->update(region);
+    }
 }
 
 void TCircuitWindow::FormActivate() {

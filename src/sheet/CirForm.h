@@ -172,6 +172,8 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     void RunnerTick();
     // Only the active sheet sets the main window's controls.
     bool IsActiveSheet() const;
+    // Sends the screen just what drawing changed since trackChanges_ was set.
+    void ShowChanges();
     // A closing sheet stops its circuit first, so that no tick reaches it afterwards.
     void StopOnClose();
 
@@ -201,6 +203,9 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     ww::QtDispatcher runnerDispatcher_;
     std::uint64_t ticksRun_ = 0;
     bool running_ = false;
+    // While set, SheetCanvas notes the boxes drawing changes instead of sending the whole view
+    // to the screen.
+    bool trackChanges_ = false;
     // The choice of the pop-up menu that is open.
     TPopupChoice popupChoice_ = pcNone;
     // Made after the circuit and gone before it.

@@ -57,6 +57,13 @@ void TCircuitWindow::ToggleRun() {
 
 void TCircuitWindow::RunnerTick() {
     ++ticksRun_;
+    if (!Circuit->ShowValues) {
+        // Only the clocks and the lamps are drawn: the screen takes up just what they changed.
+        trackChanges_ = true;
+        editor_->DrawStep(SimulationTick);
+        ShowChanges();
+        return;
+    }
     editor_->DrawStep(SimulationTick);
 }
 

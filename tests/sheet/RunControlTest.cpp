@@ -3,10 +3,12 @@
 
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <random>
 
@@ -272,6 +274,67 @@ void RunControlTest::tickWithValuesKeepsTheSelectionMarked() {
     QCOMPARE(afterTick, sheet->Surface().Image());
     QVERIFY(afterTick != Everything(*sheet));
     sheet->ToggleRun();
+}
+
+namespace {
+// Collects the regions the viewport is painted in.
+class PaintLog : public QObject {
+  public:
+    QRegion Painted;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
+void RunControlTest::tickWithoutValuesRepaintsOnlyWhatChanged() {
+    Fixture f;
+    TCircuitWindow* sheet = f.NewSheet();
+    const Blinker parts = BuildBlinker(*sheet->Circuit);
+    LGate* inverter = sheet->Circuit->Gates().back();
+    sheet->SetSpeed(1);
+    sheet->FormPaint();
+    sheet->ToggleRun();
+    QTRY_COMPARE(sheet->TicksRun(), std::uint64_t{1});
+    PaintLog log;
+    QWidget* viewport = sheet->View()->viewport();
+    viewport->installEventFilter(&log);
+    // Whatever was asked for before this tick is on the screen by now.
+    Spin(50);
+    log.Painted = QRegion();
+
+    const QImage before = sheet->Surface().Image().copy();
+    QVERIFY(NextTick(*sheet));
+    const QImage after = sheet->Surface().Image().copy();
+    QVERIFY(before != after);
+    QTRY_VERIFY(!log.Painted.isEmpty());
+    Spin(50);
+    sheet->ToggleRun();
+
+    // Every pixel the tick changed is painted again.
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                QVERIFY2(log.Painted.contains(QPoint(x, y)),
+                         qPrintable(QStringLiteral("(%1, %2) changed, not painted").arg(x).arg(y)));
+            }
+        }
+    }
+    // Nothing but the clock and the lamps is: not the inverter, not the wires.
+    QRegion drawn;
+    for (const LGate* g : {static_cast<LGate*>(parts.Clock), static_cast<LGate*>(parts.Lamp),
+                           static_cast<LGate*>(parts.NotLamp)}) {
+        drawn += QRect(g->X - sheet->OffX(), g->Y - sheet->OffY(), g->Width, g->Height);
+    }
+    QCOMPARE(log.Painted - drawn, QRegion());
+    QVERIFY(!log.Painted.contains(
+        QPoint(inverter->X - sheet->OffX() + inverter->Width / 2, inverter->Y - sheet->OffY())));
+    viewport->removeEventFilter(&log);
 }
 
 void RunControlTest::sheetsRunAtTheirOwnSpeeds() {

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Netlist.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "CirObj.h"
+#include "elements/AndGate.h"
+#include "elements/ClockGate.h"
+#include "elements/NandGate.h"
+#include "elements/NorGate.h"
+#include "elements/NotGate.h"
+#include "elements/OrGate.h"
+#include "elements/OutputGate.h"
+#include "elements/SwitchGate.h"
+#include "elements/XnorGate.h"
+#include "elements/XorGate.h"
+
+namespace {
+// Steps a build may lay out, beyond one per connection: a net driven from many outputs is
+// walked through the item graph rather than copied into every driver's walk.
+constexpr std::size_t kExtraSteps = 4096;
+}  // namespace
+
+void Netlist::Build(const LCircuit& circuit) {
+    elements_.clear();
+    pins_.clear();
+    walks_.clear();
+    steps_.clear();
+    std::uint32_t index = 0;
+    for (LGate* g : circuit.Gates()) {
+        g->netIndex_ = index++;
+    }
+    // One mark per output for its walk, then at most one per output for its net.
+    std::size_t pinCount = 0;
+    for (LGate* g : circuit.Gates()) {
+        pinCount += g->Outputs().size();
+    }
+    if (marks_ > UINT32_MAX - 2 * pinCount - 2) {
+        for (LConnection* c : circuit.Connections()) {
+            c->mark_ = 0;
+        }
+        marks_ = 0;
+    }
+    const std::size_t budget = 2 * circuit.Connections().size() + kExtraSteps;
+    for (LGate* g : circuit.Gates()) {
+        Element e{};
+        const std::type_info& type = typeid(*g);
+        // The basic gates read InputCount pins; one that a file gave no input is left to itself.
+        const bool basic = g->InputCount >= 1 && g->OutputCount == 1;
+        if (basic && type == typeid(LAndGate)) {
+            e.op = Op::And;
+        } else if (basic && type == typeid(LNandGate)) {
+            e.op = Op::Nand;
+        } else if (basic && type == typeid(LOrGate)) {
+            e.op = Op::Or;
+        } else if (basic && type == typeid(LNorGate)) {
+            e.op = Op::Nor;
+        } else if (basic && type == typeid(LXorGate)) {
+            e.op = Op::Xor;
+        } else if (basic && type == typeid(LXnorGate)) {
+            e.op = Op::Xnor;
+        } else if (type == typeid(LNotGate)) {
+            e.op = Op::Not;
+        } else if (type == typeid(LSwitchGate)) {
+            e.op = Op::Source;
+            e.state = &static_cast<LSwitchGate*>(g)->State;
+        } else if (type == typeid(LClockGate)) {
+            e.op = Op::Source;
+            e.state = &static_cast<LClockGate*>(g)->State;
+        } else if (type == typeid(LOutputGate)) {
+            e.op = Op::Lamp;
+            e.state = &static_cast<LOutputGate*>(g)->State;
+        } else {
+            e.op = Op::Other;
+        }
+        e.lamp = g->IsOutputLamp;
+        e.inputs = static_cast<std::uint8_t>(g->inputCount_);
+        e.outputs = static_cast<std::uint8_t>(g->pinCount_ - g->inputCount_);
+        e.pins = static_cast<std::uint32_t>(pins_.size());
+        e.walks = static_cast<std::uint32_t>(walks_.size());
+        e.gate = g;
+        for (LConnection* pin : g->AllPins()) {
+            pins_.push_back(&pin->Value);
+        }
+        for (LConnection* pin : g->Outputs()) {
+            const auto first = static_cast<std::uint32_t>(steps_.size());
+            const bool compiled = Compile(pin, ++marks_, budget);
+            const auto count = static_cast<std::uint32_t>(steps_.size()) - first;
+            walks_.push_back({first, count, &pin->Value, pin, compiled, false});
+        }
+        elements_.push_back(e);
+    }
+    FindEarlyPins();
+    stamps_.assign(elements_.size(), 0);
+    pending_.resize(walks_.size());
+    nextWave_.resize(elements_.size());
+    wave_.resize(elements_.size());
+}
+
+// Lays the walk out as the depth-first walk would go if every end differed from the walk's
+// value; at run time an end that already agrees cuts off the steps of what lies beyond it. That
+// is the walk itself only when each connection is reached by one wire alone, so any other
+// net is refused.
+bool Netlist::Compile(LConnection* pin, std::uint32_t mark, std::size_t budget) {
+    const std::size_t first = steps_.size();
+    pin->mark_ = mark;
+    buildStack_.clear();
+    buildStack_.push_back({pin, nullptr, 0, 0});
+    while (!buildStack_.empty()) {
+        BuildFrame& f = buildStack_.back();
+        if (f.next == f.c->wires_.size()) {
+            if (buildStack_.size() > 1) {
+                steps_[f.step].skip = static_cast<std::uint32_t>(steps_.size() - f.step - 1);
+            }
+            buildStack_.pop_back();
+            continue;
+        }
+        const LWire* w = f.c->wires_[f.next++];
+        // A wire looping back to its end never carries anything, nor does the one the walk
+        // came by: the end behind it already holds the walk's value.
+        if (w->First == w->Second || w == f.via) {
+            continue;
+        }
+        LConnection* d = w->First == f.c ? w->Second : w->First;
+        if (d->mark_ == mark || steps_.size() >= budget) {
+            steps_.resize(first);
+            return false;
+        }
+        d->mark_ = mark;
+        const auto step = static_cast<std::uint32_t>(steps_.size());
+        steps_.push_back({&d->Value, 0, d->IsInput ? d->Owner->netIndex_ + 1 : 0});
+        if (!d->IsInput) {
+            buildStack_.push_back({d, w, 0, step});
+        }
+    }
+    return true;
+}
+
+// Walks pass through every connection but input pins, so the walk from one output can reach
+// another output exactly when the two lie in one net of such connections.
+void Netlist::FindEarlyPins() {
+    const std::uint32_t base = marks_ + 1;
+    netOutputs_.clear();
+    for (const Walk& w : walks_) {
+        if (w.pin->mark_ >= base) {
+            continue;
+        }
+        const std::uint32_t net = ++marks_;
+        std::uint32_t outputs = 0;
+        netStack_.clear();
+        netStack_.push_back(w.pin);
+        w.pin->mark_ = net;
+        while (!netStack_.empty()) {
+            LConnection* c = netStack_.back();
+            netStack_.pop_back();
+            if (c->Owner != nullptr) {
+                ++outputs;
+            }
+            for (const LWire* wire : c->Wires()) {
+                LConnection* d = wire->First == c ? wire->Second : wire->First;
+                if (!d->IsInput && d->mark_ != net) {
+                    d->mark_ = net;
+                    netStack_.push_back(d);
+                }
+            }
+        }
+        netOutputs_.push_back(outputs);
+    }
+    for (Walk& w : walks_) {
+        w.early = netOutputs_[w.pin->mark_ - base] == 1;
+    }
+    for (Element& e : elements_) {
+        e.early = e.outputs == 1 && walks_[e.walks].early;
+    }
+}
+
+namespace {
+template <class Element, class Op>
+[[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
+    const std::uint8_t n = e.inputs;
+    switch (e.op) {
+        case Op::And:
+        case Op::Nand: {
+            std::uint8_t r = *p[0];
+            for (std::uint8_t i = 1; i < n; ++i) {
+                if (*p[i] != kHigh) {
+                    r = kLow;
+                }
+            }
+            *p[n] = e.op == Op::And ? r : r == kLow ? kHigh : kLow;
+            break;
+        }
+        case Op::Or:
+        case Op::Nor: {
+            std::uint8_t r = *p[0];
+            for (std::uint8_t i = 1; i < n; ++i) {
+                if (*p[i] == kHigh) {
+                    r = kHigh;
+                }
+            }
+            *p[n] = e.op == Op::Or ? r : r == kHigh ? kLow : kHigh;
+            break;
+        }
+        case Op::Xor:
+        case Op::Xnor: {
+            std::uint8_t r = kLow;
+            for (std::uint8_t i = 0; i < n; ++i) {
+                if (*p[i] == kHigh) {
+                    r ^= 1;
+                }
+            }
+            *p[n] = e.op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
+            break;
+        }
+        case Op::Not:
+            *p[1] = *p[0] == kLow ? kHigh : kLow;
+            break;
+        case Op::Source:
+            *p[0] = *e.state;
+            break;
+        case Op::Lamp:
+            *e.state = *p[0];
+            break;
+        case Op::Other:
+            e.gate->Evaluate();
+            break;
+    }
+}
+}  // namespace
+
+void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCount,
+                  std::uint64_t& evaluations) {
+    std::copy(first.begin(), first.end(), wave_.begin());
+    std::size_t size = first.size();
+    const Element* elements = elements_.data();
+    std::uint8_t* const* pins = pins_.data();
+    const Step* steps = steps_.data();
+    Pending* pending = pending_.data();
+    std::uint32_t* wave = wave_.data();
+    std::uint32_t* next = nextWave_.data();
+    const Walk* allWalks = walks_.data();
+    std::uint32_t* stamps = stamps_.data();
+    // Counted in locals: a value byte stored through a pointer could be any of these members.
+    std::uint32_t stamp = waveStamp_;
+    std::int32_t waves = 0;
+    std::uint64_t evaluated = 0;
+    while (size > 0) {
+        ++waves;
+        if (waves > LCircuit::kWaveLimit) {
+            break;
+        }
+        ++stamp;
+        if (stamp == 0) {
+            // After 2^32 waves the stamps could repeat: start them afresh.
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            stamp = 1;
+        }
+        Pending* pendingEnd = pending;
+        for (std::size_t i = 0; i < size; ++i) {
+            const Element& e = elements[wave[i]];
+            std::uint8_t* const* outs = pins + e.pins + e.inputs;
+            const Walk* walks = allWalks + e.walks;
+            if (e.early) {
+                const std::uint8_t old = *outs[0];
+                Evaluate<Element, Op>(e, pins + e.pins);
+                if (*outs[0] != old) {
+                    *pendingEnd++ = {walks, old, true};
+                }
+                continue;
+            }
+            Pending* at = pendingEnd;
+            for (std::uint8_t o = 0; o < e.outputs; ++o) {
+                *pendingEnd++ = {walks + o, *outs[o], false};
+            }
+            Evaluate<Element, Op>(e, pins + e.pins);
+            // Nothing is followed from a lamp.
+            if (e.lamp) {
+                pendingEnd = at;
+            }
+        }
+        evaluated += size;
+        Scheduler sched{stamps, stamp, next};
+        for (const Pending* p = pending; p < pendingEnd; ++p) {
+            const Walk& w = *p->walk;
+            const std::uint8_t v = *w.value;
+            if (!p->decided && v == p->old) {
+                continue;
+            }
+            if (!w.compiled) {
+                sched.end = FollowThroughItems(w.pin, sched);
+                continue;
+            }
+            const Step* s = steps + w.first;
+            const Step* end = s + w.count;
+            while (s < end) {
+                if (*s->value == v) {
+                    s += 1 + s->skip;
+                    continue;
+                }
+                *s->value = v;
+                if (s->target != 0) {
+                    sched.Add(s->target - 1);
+                }
+                ++s;
+            }
+        }
+        size = static_cast<std::size_t>(sched.end - next);
+        std::swap(wave, next);
+    }
+    waveStamp_ = stamp;
+    waveCount = waves;
+    evaluations += evaluated;
+}
+
+// Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
+// The stack holds only connections that pass values on; input pins just schedule their owner.
+std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
+    stack_.clear();
+    LConnection* from = c;
+    std::size_t next = 0;
+    for (;;) {
+        if (next < from->wires_.size()) {
+            LConnection* d = from->wires_[next++]->Transfer(*from);
+            if (d == nullptr) {
+                continue;
+            }
+            if (d->IsInput) {
+                sched.Add(d->Owner->netIndex_);
+                continue;
+            }
+            stack_.push_back({from, next});
+            from = d;
+            next = 0;
+            continue;
+        }
+        if (stack_.empty()) {
+            return sched.end;
+        }
+        from = stack_.back().c;
+        next = stack_.back().next;
+        stack_.pop_back();
+    }
+}

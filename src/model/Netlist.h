@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class LCircuit;
+class LConnection;
+class LGate;
+
+// The circuit compiled for propagation: small element records over one array of pointers to
+// the pins' value bytes, evaluation by a switch on a kind code, and each output's walk laid
+// out once in its depth-first order. The values themselves stay in the connections (the
+// circuit's value pool), so whatever reads or sets them outside a pass sees the same bytes.
+// Built from the item graph; it must be built again after any change of elements or wires.
+class Netlist {
+  public:
+    void Build(const LCircuit& circuit);
+
+    // A pass from these elements (in this order), counting into waveCount (from 0) and
+    // evaluations as the circuit's passes do.
+    void Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCount,
+             std::uint64_t& evaluations);
+
+  private:
+    enum class Op : std::uint8_t { And, Nand, Or, Nor, Xor, Xnor, Not, Source, Lamp, Other };
+
+    struct Element {
+        Op op;
+        bool lamp;
+        bool early;  // one output, and that one early (below)
+        std::uint8_t inputs;
+        std::uint8_t outputs;
+        std::uint32_t pins;   // first of its pins in pins_, inputs then outputs
+        std::uint32_t walks;  // first of its outputs' walks in walks_
+        std::uint8_t* state;  // a source's or a lamp's State
+        LGate* gate;          // evaluated through the element itself when op is Other
+    };
+    static_assert(sizeof(Element) == 32);
+
+    // One step of a compiled walk: the value a wire carries the walk's value into, how many
+    // steps beyond this one belong to the part of the net reached through it, and the element
+    // to schedule when it is an input pin (index + 1, or 0).
+    struct Step {
+        std::uint8_t* value;
+        std::uint32_t skip;
+        std::uint32_t target;
+    };
+
+    // An output's walk: compiled, or, for a net that is no tree from this pin, walked from the
+    // pin through the item graph. A pin that no other output's walk can reach holds from its
+    // element's evaluation to the follow step what the evaluation left, so whether it changed
+    // is known at once (early).
+    struct Walk {
+        std::uint32_t first;
+        std::uint32_t count;
+        std::uint8_t* value;
+        LConnection* pin;
+        bool compiled;
+        bool early;
+    };
+
+    // An output to follow in this wave's follow step: when not yet decided, only if its value
+    // then differs from old, the value before its element's evaluation.
+    struct Pending {
+        const Walk* walk;
+        std::uint8_t old;
+        bool decided;
+    };
+
+    // Where a wave's scheduling stands. Kept in locals while a wave runs: every value written
+    // is a byte store, which the compiler must assume could change any member.
+    struct Scheduler {
+        std::uint32_t* stamps;
+        std::uint32_t stamp;
+        std::uint32_t* end;  // of the next wave
+        void Add(std::uint32_t index) {
+            if (stamps[index] != stamp) {
+                stamps[index] = stamp;
+                *end++ = index;
+            }
+        }
+    };
+
+    void FindEarlyPins();
+    std::uint32_t* FollowThroughItems(LConnection* c, Scheduler sched);
+    // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
+    bool Compile(LConnection* pin, std::uint32_t mark, std::size_t budget);
+
+    std::vector<Element> elements_;
+    std::vector<std::uint32_t> stamps_;  // the wave each element was last scheduled for
+    std::vector<std::uint8_t*> pins_;
+    std::vector<Walk> walks_;
+    std::vector<Step> steps_;
+    std::uint32_t marks_ = 0;
+
+    // Reused by every pass, so a warm pass allocates nothing. Each holds room for every
+    // element (or output) once, which is the most a wave can have.
+    std::vector<std::uint32_t> wave_;
+    std::vector<std::uint32_t> nextWave_;
+    std::vector<Pending> pending_;
+    struct Frame {
+        LConnection* c;
+        std::size_t next;
+    };
+    std::vector<Frame> stack_;
+    struct BuildFrame {
+        LConnection* c;
+        const void* via;  // the wire it was reached through
+        std::size_t next;
+        std::uint32_t step;
+    };
+    std::vector<BuildFrame> buildStack_;
+    std::vector<LConnection*> netStack_;
+    std::vector<std::uint32_t> netOutputs_;
+    std::uint32_t waveStamp_ = 0;
+};

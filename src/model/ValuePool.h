@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The value bytes of one circuit's connections, packed together so that propagation reads the
+// values of thousands of pins from a few cache lines. A byte never moves while its connection
+// lives; freed bytes are handed out again.
+class ValuePool {
+  public:
+    ValuePool() = default;
+    ValuePool(const ValuePool&) = delete;
+    ValuePool& operator=(const ValuePool&) = delete;
+
+    // A byte holding the given value.
+    std::uint8_t& Take(std::uint8_t initial);
+    void Give(std::uint8_t& value) { free_.push_back(&value); }
+
+  private:
+    static constexpr std::size_t kChunk = 16 * 1024;
+    std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+    std::size_t used_ = kChunk;  // bytes handed out of the last chunk
+    std::vector<std::uint8_t*> free_;
+};
