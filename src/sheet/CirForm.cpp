@@ -275,6 +275,7 @@ void TCircuitWindow::SaveCircuit(QString name) {
     editor_->SaveAside([this, &name] {
         Circuit->SaveToFile(LocalName(name));
         Modified = false;
+        editor_->MarkSaved();
     });
 }
 
@@ -284,6 +285,7 @@ void TCircuitWindow::OpenCircuit(QString name) {
     // Whatever was read before a damaged part is shown too.
     Invalidate();
     Circuit->LoadFromFile(LocalName(name));
+    editor_->MarkSaved();
     Circuit->PropagateFromSwitches();
     Circuit->PropagateFromClocks();
     Circuit->DrawOutputs(SheetCanvas(), OffX(), OffY());

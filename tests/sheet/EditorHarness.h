@@ -39,6 +39,7 @@ class EditorHarness : public EditorHost {
     bool Cross = false;
     bool Modified = false;
     bool RepaintRequested = false;
+    int HistoryChanges = 0;
 
     // The pointer in window coordinates, as the view hands it on.
     void Press(int x, int y, bool left = true) { Editor.Press(left, x + offX_, y + offY_); }
@@ -89,6 +90,7 @@ class EditorHarness : public EditorHost {
         Editor.SaveAside([this, &bytes] {
             bytes = Circuit->SaveToBytes();
             Modified = false;
+            Editor.MarkSaved();
         });
         return bytes;
     }
@@ -115,6 +117,8 @@ class EditorHarness : public EditorHost {
     void SetCrossPointer(bool cross) override { Cross = cross; }
     void SetStatusText(const std::string& text) override { Status = text; }
     void MarkModified() override { Modified = true; }
+    void ClearModified() override { Modified = false; }
+    void HistoryChanged() override { ++HistoryChanges; }
     void Repaint() override {
         Sheet.Canvas().Fill(rgb::White);
         Editor.DrawUnderEdit(Sheet.Canvas());
