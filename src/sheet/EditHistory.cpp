@@ -6,7 +6,12 @@
 namespace {
 
 std::size_t Size(const EditHistory::State& state) {
-    return state.Bytes.size() + state.Added.size() * sizeof(std::int32_t) + state.Edit.size();
+    std::size_t size =
+        state.Bytes.size() + state.Added.size() * sizeof(std::int32_t) + state.Edit.size();
+    for (const auto& label : state.Labels) {
+        size += sizeof(label) + label.second.size();
+    }
+    return size;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The states of a circuit on either side of the edits made to it, as the bytes of its file, so
@@ -19,6 +20,8 @@ class EditHistory {
     struct State {
         std::string Edit;
         std::vector<std::uint8_t> Bytes;
+        // The labels, which the file does not hold, by element identifier.
+        std::vector<std::pair<std::int32_t, std::string>> Labels;
         // The identifiers Undo Add would take back, oldest first.
         std::vector<std::int32_t> Added;
     };

@@ -285,6 +285,11 @@ std::vector<std::uint8_t> SheetEditor::Snapshot() const {
 EditHistory::State SheetEditor::Current() const {
     EditHistory::State state;
     state.Bytes = Snapshot();
+    for (const LGate* gate : circuit_->Gates()) {
+        if (gate->HasLabel() && gate != pendingElement_) {
+            state.Labels.emplace_back(gate->ID, gate->GetLabel());
+        }
+    }
     for (const LElement* item : undoHistory_) {
         state.Added.push_back(item->ID);
     }
@@ -303,7 +308,8 @@ void SheetEditor::CommitEdit() {
     EditHistory::State before = std::move(*openEdit_);
     openEdit_.reset();
     // A move dropped where it began, a label left as it was: nothing to take back.
-    if (Snapshot() == before.Bytes) {
+    const EditHistory::State after = Current();
+    if (after.Bytes == before.Bytes && after.Labels == before.Labels) {
         return;
     }
     history_.Record(std::move(before));
@@ -357,8 +363,15 @@ void SheetEditor::Restore(const EditHistory::State& state) {
             found[item->ID] = item;
         }
     };
+    std::unordered_map<std::int32_t, const std::string*> labels;
+    for (const auto& [id, text] : state.Labels) {
+        labels[id] = &text;
+    }
     for (LGate* gate : circuit_->Gates()) {
         look(gate);
+        if (const auto it = labels.find(gate->ID); it != labels.end()) {
+            gate->SetLabel(*it->second);
+        }
     }
     for (LConnection* c : circuit_->Connections()) {
         if (c->IsJunction) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class EditorHarness : public EditorHost {
     std::deque<TPopupChoice> Choices;
     std::deque<bool> Answers;
     std::deque<std::optional<std::string>> Labels;
+    // What the storage editor changes before it closes; nothing when unset.
+    std::function<void(LGate&)> StorageEditor;
     // What the editor told its window.
     std::vector<PopupItems> Menus;
     std::vector<LGate*> StorageEdits;
@@ -132,7 +135,12 @@ class EditorHarness : public EditorHost {
     std::optional<std::string> AskLabel(const std::string&) override {
         return Take(Labels, std::optional<std::string>());
     }
-    void EditStorage(LGate& chip) override { StorageEdits.push_back(&chip); }
+    void EditStorage(LGate& chip) override {
+        StorageEdits.push_back(&chip);
+        if (StorageEditor) {
+            StorageEditor(chip);
+        }
+    }
     int SelectedElementKind() const override { return Kind; }
     void SetSelectedElementKind(int kind) override { Kind = kind; }
     bool WireButtonDown() const override { return WireDown; }
