@@ -155,6 +155,13 @@ void TCircuitAnalyzer::BuildMenus() {
     ClearCircuitMenu = item(Edit1, "ClearCircuitMenu", tr("&Clear Circuit"));
     SelectAllMenu =
         item(Edit1, "SelectAllMenu", tr("&Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    Edit1->addSeparator()->setObjectName(QStringLiteral("HistoryBar"));
+    UndoEditItem = item(Edit1, "UndoEditItem", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoEditItem = item(Edit1, "RedoEditItem", tr("Redo"));
+    RedoEditItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    UndoEditItem->setEnabled(false);
+    RedoEditItem->setEnabled(false);
 
     Window1 = menuBar()->addMenu(tr("&Window"));
     Window1->setObjectName(QStringLiteral("Window1"));
@@ -182,6 +189,8 @@ void TCircuitAnalyzer::BuildMenus() {
     Connect(DeleteSelectionMenu, &QAction::triggered, &TCircuitAnalyzer::DeleteSelectionMenuClick);
     Connect(ClearCircuitMenu, &QAction::triggered, &TCircuitAnalyzer::ClearCircuitMenuClick);
     Connect(SelectAllMenu, &QAction::triggered, &TCircuitAnalyzer::SelectAllMenuClick);
+    Connect(UndoEditItem, &QAction::triggered, &TCircuitAnalyzer::UndoEditItemClick);
+    Connect(RedoEditItem, &QAction::triggered, &TCircuitAnalyzer::RedoEditItemClick);
     Connect(WindowCascadeItem, &QAction::triggered, &TCircuitAnalyzer::WindowCascadeItemClick);
     Connect(WindowTileItem, &QAction::triggered, &TCircuitAnalyzer::WindowTileItemClick);
     Connect(WindowArrangeItem, &QAction::triggered, &TCircuitAnalyzer::WindowArrangeItemClick);
@@ -352,6 +361,8 @@ void TCircuitAnalyzer::UpdateMenuItems() {
                        DeleteSelectionMenu, ClearCircuitMenu, SelectAllMenu, PrintMenu}) {
         a->setEnabled(open);
     }
+    sheetCommands_ = open;
+    EditHistoryChanged();
     for (QWidget* w :
          std::initializer_list<QWidget*>{SaveBtn, RunBtn, StepBtn, DebugBtn, CircuitSpeed}) {
         w->setEnabled(open);
@@ -370,9 +381,23 @@ void TCircuitAnalyzer::SetRunControls(const RunControlState& state) {
                        DeleteSelectionMenu, ClearCircuitMenu, SelectAllMenu, PrintMenu}) {
         a->setEnabled(state.SheetCommandsEnabled);
     }
+    sheetCommands_ = state.SheetCommandsEnabled;
+    EditHistoryChanged();
     for (QWidget* w : std::initializer_list<QWidget*>{SaveBtn, CircuitSpeed, PageControlControls}) {
         w->setEnabled(state.SheetCommandsEnabled);
     }
+}
+
+void TCircuitAnalyzer::EditHistoryChanged() {
+    // Only the active sheet's history is offered.
+    const TCircuitWindow* sheet = ActiveSheet();
+    const SheetEditor* editor = sheet != nullptr ? &sheet->Editor() : nullptr;
+    UndoEditItem->setText(editor != nullptr ? QString::fromStdString(editor->UndoText())
+                                            : tr("Undo"));
+    RedoEditItem->setText(editor != nullptr ? QString::fromStdString(editor->RedoText())
+                                            : tr("Redo"));
+    UndoEditItem->setEnabled(sheetCommands_ && editor != nullptr && editor->History().CanUndo());
+    RedoEditItem->setEnabled(sheetCommands_ && editor != nullptr && editor->History().CanRedo());
 }
 
 void TCircuitAnalyzer::SetStatusText(const QString& text) {
@@ -468,6 +493,7 @@ void TCircuitAnalyzer::SheetActivated(QMdiSubWindow* window) {
         MergeMenus(sheet);
         TimingDiagrams->Activate(sheet);
         sheet->FormActivate();
+        EditHistoryChanged();
     } else if (Sheets().isEmpty()) {
         // The frame also reports no active sheet while the program is in the background; the
         // menus stay then.
@@ -613,6 +639,18 @@ void TCircuitAnalyzer::FileExitItemClick() {
 void TCircuitAnalyzer::UndoMenuClick() {
     if (TCircuitWindow* sheet = ActiveSheet()) {
         sheet->UndoAdd();
+    }
+}
+
+void TCircuitAnalyzer::UndoEditItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->Undo();
+    }
+}
+
+void TCircuitAnalyzer::RedoEditItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->Redo();
     }
 }
 

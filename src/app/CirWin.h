@@ -73,6 +73,8 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     QAction* DeleteSelectionMenu = nullptr;
     QAction* ClearCircuitMenu = nullptr;
     QAction* SelectAllMenu = nullptr;
+    QAction* UndoEditItem = nullptr;
+    QAction* RedoEditItem = nullptr;
     QMenu* Window1 = nullptr;
     QAction* WindowCascadeItem = nullptr;
     QAction* WindowTileItem = nullptr;
@@ -142,6 +144,8 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void DeleteSelectionMenuClick();
     void ClearCircuitMenuClick();
     void SelectAllMenuClick();
+    void UndoEditItemClick();
+    void RedoEditItemClick();
     void WindowCascadeItemClick();
     void WindowTileItemClick();
     void WindowArrangeItemClick();
@@ -158,6 +162,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     ww::Prompts& UserPrompts() override { return prompts_; }
     void SetStatusText(const QString& text) override;
     void SetRunControls(const RunControlState& state) override;
+    void EditHistoryChanged() override;
     void ShowStorageEditor(LRAMChip& chip) override;
     void ShowStorageEditor(LPROMChip& chip) override;
     int SelectedElementKind() const override;
@@ -199,6 +204,8 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     ww::Prompts& prompts_;
     Options options_;
     bool activatedBefore_ = false;
+    // The sheet's Edit items are offered (a sheet is open and none is closing).
+    bool sheetCommands_ = false;
     QPointer<TCircuitWindow> mergedSheet_;
     QList<QAction*> windowListItems_;
     QActionGroup* windowListGroup_ = nullptr;

@@ -107,6 +107,19 @@ void LCircuit::RemoveGate(LGate* gate) {
     netlistStale_ = true;
 }
 
+void LCircuit::RemoveAll() {
+    // From the back, so that no list is walked to find what goes.
+    while (!gates_.empty()) {
+        RemoveGate(gates_.back());
+    }
+    while (!connections_.empty()) {
+        RemoveConnection(connections_.back());
+    }
+    while (!wires_.empty()) {
+        RemoveWire(wires_.back());
+    }
+}
+
 LConnection* LCircuit::ConnectionAt(std::int32_t x, std::int32_t y,
                                     const LConnection* except) const {
     for (LConnection* c : connections_) {
@@ -229,11 +242,18 @@ void LCircuit::ResetConnectionValues() {
 
 // ---- Files ----------------------------------------------------------------------------------
 
-std::vector<std::uint8_t> LCircuit::SaveToBytes() const {
+std::vector<std::uint8_t> LCircuit::SaveToBytes(
+    std::initializer_list<const LElement*> leaveOut) const {
+    const auto kept = [leaveOut](const LElement* item) {
+        return std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
+    };
     CirWriter w;
     w.WriteSignature();
     w.WriteListBegin();
     for (const LGate* g : gates_) {
+        if (!kept(g)) {
+            continue;
+        }
         w.WriteString(g->ClassName());
         w.WriteInteger(g->InputCount);
         g->Write(w);
@@ -241,7 +261,7 @@ std::vector<std::uint8_t> LCircuit::SaveToBytes() const {
     w.WriteListEnd();
     w.WriteListBegin();
     for (const LConnection* c : connections_) {
-        if (c->IsJunction) {
+        if (c->IsJunction && kept(c)) {
             w.WriteString("LConnection");
             c->Write(w);
         }
@@ -249,6 +269,9 @@ std::vector<std::uint8_t> LCircuit::SaveToBytes() const {
     w.WriteListEnd();
     w.WriteListBegin();
     for (const LWire* wire : wires_) {
+        if (!kept(wire)) {
+            continue;
+        }
         w.WriteString("LWire");
         w.WriteInteger(wire->First->ID);
         w.WriteInteger(wire->Second->ID);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -59,6 +60,8 @@ class LCircuit {
     void RemoveWire(LWire* wire);
     void RemoveConnection(LConnection* connection);
     void RemoveGate(LGate* gate);
+    // Every item, each told to OnRemove as it goes; the identifier counter stays where it is.
+    void RemoveAll();
 
     // One factory per element kind, each defined in its kind's header: the caller includes the
     // header and gets the kind's own class.
@@ -131,7 +134,9 @@ class LCircuit {
     // Into an empty circuit. On an error the items read completely before it stay. Identifiers
     // handed out afterwards never repeat one the file held.
     void LoadFromFile(const std::string& name);
-    std::vector<std::uint8_t> SaveToBytes() const;
+    // The items in leaveOut (a placement not dropped yet, the wire being drawn) are not written.
+    std::vector<std::uint8_t> SaveToBytes(
+        std::initializer_list<const LElement*> leaveOut = {}) const;
     void LoadFromBytes(std::vector<std::uint8_t> bytes);
 
     // Empty when every invariant holds, otherwise what is broken.

@@ -308,6 +308,7 @@ void TCircuitWindow::SaveCircuit(QString name) {
     editor_->SaveAside([this, &name] {
         Circuit->SaveToFile(LocalName(name));
         Modified = false;
+        editor_->MarkSaved();
     });
 }
 
@@ -317,6 +318,7 @@ void TCircuitWindow::OpenCircuit(QString name) {
     // Whatever was read before a damaged part is shown too.
     Invalidate();
     Circuit->LoadFromFile(LocalName(name));
+    editor_->MarkSaved();
     Circuit->PropagateFromSwitches();
     Circuit->PropagateFromClocks();
     Circuit->DrawOutputs(SheetCanvas(), OffX(), OffY());

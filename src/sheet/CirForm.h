@@ -120,6 +120,8 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     // Every Logic and Elements item: one element of its kind, the palette released.
     void KindMenuClick(int kind);
     void UndoAdd();
+    void Undo();
+    void Redo();
     void SelectAll();
     void DeleteSelection();
     void ClearCircuit();
@@ -185,6 +187,8 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     void SetCrossPointer(bool cross) override;
     void SetStatusText(const std::string& text) override;
     void MarkModified() override { Modified = true; }
+    void ClearModified() override { Modified = false; }
+    void HistoryChanged() override;
     void Repaint() override { FormPaint(); }
     void RequestRepaint() override { Invalidate(); }
     TPopupChoice ChoosePopupItem(const PopupItems& items, int x, int y) override;

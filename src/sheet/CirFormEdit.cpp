@@ -116,6 +116,18 @@ void TCircuitWindow::UndoAdd() {
     editor_->UndoAdd();
 }
 
+void TCircuitWindow::Undo() {
+    editor_->Undo();
+}
+
+void TCircuitWindow::Redo() {
+    editor_->Redo();
+}
+
+void TCircuitWindow::HistoryChanged() {
+    host_.EditHistoryChanged();
+}
+
 void TCircuitWindow::SelectAll() {
     editor_->SelectAll();
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "elements/Kinds.h"
 #include "elements/OutputGate.h"
@@ -47,6 +49,7 @@ void KeepOnSheet(LConnection& junction) {
 
 SheetEditor::SheetEditor(EditorHost& host, LCircuit& circuit) : host_(host), circuit_(&circuit) {
     Attach(circuit);
+    savedBytes_ = Snapshot();
 }
 
 SheetEditor::~SheetEditor() {
@@ -198,12 +201,14 @@ void SheetEditor::PaletteStep() {
 void SheetEditor::DropPending(int sx, int sy) {
     Canvas& canvas = host_.SheetCanvas();
     if (state_ == esPlacingElement && pendingElement_ != nullptr) {
+        BeginEdit("Place");
         RecordAdded(pendingElement_);
         pendingElement_->Place(sx, sy, true);
         KeepOnSheet(*pendingElement_);
         pendingElement_->Draw(canvas, OffX(), OffY(), false);
         host_.MarkModified();
     } else if (state_ == esPlacingJunction && pendingJunction_ != nullptr) {
+        BeginEdit("Place");
         RecordAdded(pendingJunction_);
         pendingJunction_->SetPosition(sx, sy);
         KeepOnSheet(*pendingJunction_);
@@ -213,6 +218,7 @@ void SheetEditor::DropPending(int sx, int sy) {
     pendingElement_ = nullptr;
     pendingJunction_ = nullptr;
     state_ = esIdle;
+    CommitEdit();
 }
 
 int SheetEditor::PutPlacementAside() {
@@ -276,6 +282,7 @@ void SheetEditor::UndoAdd() {
     const int offX = OffX();
     const int offY = OffY();
     if (!undoHistory_.empty()) {
+        BeginEdit("Removal");
         // The removal takes the entry, and those of the wires that go along, out of the history.
         LElement* item = undoHistory_.back();
         if (auto* gate = dynamic_cast<LGate*>(item)) {
@@ -292,8 +299,134 @@ void SheetEditor::UndoAdd() {
             circuit_->RemoveConnection(junction);
         }
         host_.MarkModified();
+        CommitEdit();
     }
     RedrawCircuit();
+}
+
+// ---- Undo and Redo --------------------------------------------------------------------------
+
+std::vector<std::uint8_t> SheetEditor::Snapshot() const {
+    const LElement* waiting = pendingElement_;
+    if (waiting == nullptr) {
+        waiting = pendingJunction_;
+    }
+    return circuit_->SaveToBytes({waiting, rubberWire_});
+}
+
+EditHistory::State SheetEditor::Current() const {
+    EditHistory::State state;
+    state.Bytes = Snapshot();
+    for (const LGate* gate : circuit_->Gates()) {
+        if (gate->HasLabel() && gate != pendingElement_) {
+            state.Labels.emplace_back(gate->ID, gate->GetLabel());
+        }
+    }
+    for (const LElement* item : undoHistory_) {
+        state.Added.push_back(item->ID);
+    }
+    return state;
+}
+
+void SheetEditor::BeginEdit(const char* name) {
+    openEdit_ = Current();
+    openEdit_->Edit = name;
+}
+
+void SheetEditor::CommitEdit() {
+    if (!openEdit_) {
+        return;
+    }
+    EditHistory::State before = std::move(*openEdit_);
+    openEdit_.reset();
+    // A move dropped where it began, a label left as it was: nothing to take back.
+    const EditHistory::State after = Current();
+    if (after.Bytes == before.Bytes && after.Labels == before.Labels) {
+        return;
+    }
+    history_.Record(std::move(before));
+    host_.HistoryChanged();
+}
+
+void SheetEditor::Undo() {
+    StepHistory(true);
+}
+
+void SheetEditor::Redo() {
+    StepHistory(false);
+}
+
+std::string SheetEditor::UndoText() const {
+    return history_.CanUndo() ? "Undo " + history_.UndoEdit() : "Undo";
+}
+
+std::string SheetEditor::RedoText() const {
+    return history_.CanRedo() ? "Redo " + history_.RedoEdit() : "Redo";
+}
+
+void SheetEditor::MarkSaved() {
+    savedBytes_ = Snapshot();
+}
+
+void SheetEditor::StepHistory(bool back) {
+    // The wire being drawn ends first; its bends are an edit of their own, taken back first.
+    GiveUpDrag();
+    if (!(back ? history_.CanUndo() : history_.CanRedo())) {
+        return;
+    }
+    ClearSelection();
+    const int waiting = PutPlacementAside();
+    const EditHistory::State target = back ? history_.Undo(Current()) : history_.Redo(Current());
+    Restore(target);
+    StartPlacing(waiting);
+    host_.HistoryChanged();
+}
+
+void SheetEditor::Restore(const EditHistory::State& state) {
+    // Emptied first, so that each removal below has nothing to look through.
+    undoHistory_.clear();
+    circuit_->RemoveAll();
+    circuit_->LoadFromBytes(state.Bytes);
+    // Undo Add's entries as they were, by identifier: only what exists again.
+    const std::unordered_set<std::int32_t> wanted(state.Added.begin(), state.Added.end());
+    std::unordered_map<std::int32_t, LElement*> found;
+    const auto look = [&](LElement* item) {
+        if (wanted.count(item->ID) != 0) {
+            found[item->ID] = item;
+        }
+    };
+    std::unordered_map<std::int32_t, const std::string*> labels;
+    for (const auto& [id, text] : state.Labels) {
+        labels[id] = &text;
+    }
+    for (LGate* gate : circuit_->Gates()) {
+        look(gate);
+        if (const auto it = labels.find(gate->ID); it != labels.end()) {
+            gate->SetLabel(*it->second);
+        }
+    }
+    for (LConnection* c : circuit_->Connections()) {
+        if (c->IsJunction) {
+            look(c);
+        }
+    }
+    for (LWire* wire : circuit_->Wires()) {
+        look(wire);
+    }
+    for (const std::int32_t id : state.Added) {
+        if (const auto it = found.find(id); it != found.end()) {
+            undoHistory_.push_back(it->second);
+        }
+    }
+    circuit_->ResetConnectionValues();
+    circuit_->PropagateFromSwitches();
+    circuit_->PropagateFromClocks();
+    if (state.Bytes == savedBytes_) {
+        host_.ClearModified();
+    } else {
+        host_.MarkModified();
+    }
+    host_.Repaint();
 }
 
 void SheetEditor::DrawStep(void (*step)(LCircuit&, Canvas&, int, int)) {
@@ -483,6 +616,7 @@ void SheetEditor::StartMovingJunction(LConnection* junction) {
     junction->DrawDot(canvas, OffX(), OffY(), true);
     junction->DrawWires(canvas, OffX(), OffY(), true, Values());
     state_ = esMovingJunction;
+    BeginEdit("Move");
 }
 
 void SheetEditor::DropMovedJunction() {
@@ -499,6 +633,7 @@ void SheetEditor::DropMovedJunction() {
     }
     dragJunction_ = nullptr;
     state_ = esIdle;
+    CommitEdit();
 }
 
 void SheetEditor::StartMovingElement(LGate* gate) {
@@ -510,6 +645,7 @@ void SheetEditor::StartMovingElement(LGate* gate) {
     gate->Draw(canvas, OffX(), OffY(), true);
     gate->DrawWires(canvas, OffX(), OffY(), true, Values());
     state_ = esMovingElement;
+    BeginEdit("Move");
 }
 
 void SheetEditor::DropMovedElement() {
@@ -526,6 +662,7 @@ void SheetEditor::DropMovedElement() {
         host_.RequestRepaint();
     }
     state_ = esIdle;
+    CommitEdit();
 }
 
 void SheetEditor::SelectBand() {
@@ -584,6 +721,7 @@ void SheetEditor::GiveUpDrag() {
             }
             dragJunction_ = nullptr;
             state_ = esIdle;
+            openEdit_.reset();
             break;
         case esMovingElement:
             if (LGate* gate = hitElement_) {
@@ -593,6 +731,7 @@ void SheetEditor::GiveUpDrag() {
             }
             hitElement_ = nullptr;
             state_ = esIdle;
+            openEdit_.reset();
             break;
         case esSelectingArea:
             canvas.DrawFocusRect(BandRect());
@@ -676,6 +815,7 @@ void SheetEditor::StartWire(int sx, int sy) {
     if (hoverConnection_ == nullptr) {
         return;
     }
+    BeginEdit("Wire");
     wireStart_ = hoverConnection_;
     wireEnd_ = circuit_->NewConnection();
     tipX_ = sx;
@@ -750,6 +890,8 @@ void SheetEditor::FinishWire() {
         circuit_->DrawAll(canvas, OffX(), OffY(), Values());
     }
     ForgetWire();
+    // Bends stay even when the wire ends on nothing.
+    CommitEdit();
 }
 
 void SheetEditor::DropRubberWire() {
@@ -762,6 +904,7 @@ void SheetEditor::DropRubberWire() {
         circuit_->RemoveConnection(wireEnd_);
     }
     ForgetWire();
+    CommitEdit();
 }
 
 void SheetEditor::ForgetWire() {
@@ -805,6 +948,7 @@ void SheetEditor::DeleteSelection() {
         return;
     }
     GiveUpDrag();
+    BeginEdit("Delete");
     // Taken out first: each removal also leaves the selection.
     const std::vector<LElement*> items = std::move(*selection_);
     selection_.reset();
@@ -822,6 +966,7 @@ void SheetEditor::DeleteSelection() {
     circuit_->ResetConnectionValues();
     circuit_->PropagateFromSwitches();
     circuit_->PropagateFromClocks();
+    CommitEdit();
     host_.Repaint();
 }
 
@@ -869,12 +1014,16 @@ void SheetEditor::OpenPopupMenu(int sx, int sy) {
             EditElementLabel(hitElement_, popupChoice_ == pcEditLabel);
             break;
         case pcRemoveLabel:
+            BeginEdit("Label");
             hitElement_->SetLabel(std::string());
+            CommitEdit();
             host_.RequestRepaint();
             break;
         case pcEditStorage:
             if (popupRAM_ != nullptr || popupPROM_ != nullptr) {
+                BeginEdit("Edit Storage");
                 host_.EditStorage(*hitElement_);
+                CommitEdit();
             }
             break;
         case pcNone:
@@ -884,6 +1033,7 @@ void SheetEditor::OpenPopupMenu(int sx, int sy) {
 
 void SheetEditor::FlipSwitch(LSwitchGate* sw) {
     Canvas& canvas = host_.SheetCanvas();
+    BeginEdit("Flip Switch");
     sw->Flip();
     sw->Draw(canvas, OffX(), OffY(), false);
     circuit_->PropagateFromSwitches();
@@ -893,6 +1043,7 @@ void SheetEditor::FlipSwitch(LSwitchGate* sw) {
         circuit_->DrawOutputs(canvas, OffX(), OffY());
     }
     host_.MarkModified();
+    CommitEdit();
 }
 
 void SheetEditor::EditElementLabel(LGate* element, bool current) {
@@ -900,7 +1051,9 @@ void SheetEditor::EditElementLabel(LGate* element, bool current) {
         host_.AskLabel(current ? element->GetLabel() : std::string());
     // The element is forgotten should it go while the dialog is open.
     if (label && hitElement_ == element) {
+        BeginEdit("Label");
         element->SetLabel(*label);
+        CommitEdit();
     }
     host_.RequestRepaint();
 }
@@ -939,6 +1092,9 @@ std::string SheetEditor::CheckInvariants() const {
         if (!in(item)) {
             return std::string(name) + " refers to a removed item";
         }
+    }
+    if (history_.UndoSteps() > EditHistory::kMaxSteps) {
+        return "edit history over its limit";
     }
     if (undoHistory_.size() > kUndoLimit) {
         return "undo history over 100 entries";

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "EditHistory.h"
 #include "model/Canvas.h"
 #include "model/CirObj.h"
 
@@ -53,6 +54,10 @@ class EditorHost {
     virtual void SetCrossPointer(bool cross) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void MarkModified() = 0;
+    // The sheet is as it was last saved or opened.
+    virtual void ClearModified() = 0;
+    // What Undo and Redo would do has changed.
+    virtual void HistoryChanged() = 0;
     // The whole sheet again: at once, or once the current command is over.
     virtual void Repaint() = 0;
     virtual void RequestRepaint() = 0;
@@ -119,6 +124,16 @@ class SheetEditor {
     }
 
     void UndoAdd();
+    // The circuit as it was before the last edit, or after the last one undone; a placement
+    // waiting for its drop goes on afterwards.
+    void Undo();
+    void Redo();
+    // "Undo Move", "Redo Delete"; "Undo" and "Redo" alone when there is nothing to do.
+    std::string UndoText() const;
+    std::string RedoText() const;
+    const EditHistory& History() const { return history_; }
+    // The circuit is as its file now holds it: Undo or Redo back to here leaves it unmodified.
+    void MarkSaved();
     void SelectAll();
     void DeleteSelection();
     void ClearSelection();
@@ -133,11 +148,13 @@ class SheetEditor {
         }
         const bool hadItems = !circuit_->Gates().empty() || !circuit_->Connections().empty() ||
                               !circuit_->Wires().empty();
+        BeginEdit("Clear");
         Forget();
         Attach(makeNew());
         if (hadItems) {
             host_.MarkModified();
         }
+        CommitEdit();
         host_.Repaint();
     }
 
@@ -170,6 +187,14 @@ class SheetEditor {
     std::string CheckInvariants() const;
 
   private:
+    // The file's bytes of what is on the sheet, without a waiting item or the wire being drawn.
+    std::vector<std::uint8_t> Snapshot() const;
+    EditHistory::State Current() const;
+    // An edit starts from the state now; once it is over it is recorded if anything changed.
+    void BeginEdit(const char* name);
+    void CommitEdit();
+    void StepHistory(bool back);
+    void Restore(const EditHistory::State& state);
     // The kind to start placing again after a save, or 0.
     int PutPlacementAside();
     void Attach(LCircuit& circuit);
@@ -236,6 +261,9 @@ class SheetEditor {
     std::int32_t bandEndX_ = 0;
     std::int32_t bandEndY_ = 0;
     std::vector<LElement*> undoHistory_;
+    EditHistory history_;
+    std::optional<EditHistory::State> openEdit_;
+    std::vector<std::uint8_t> savedBytes_;
     std::optional<std::vector<LElement*>> selection_;
     std::string statusText_;
     bool paletteArmed_ = true;

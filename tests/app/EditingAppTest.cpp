@@ -176,6 +176,67 @@ void Type(int key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(focus, Qt::Key(key), modifiers);
 }
 
+}  // namespace
+
+void EditingAppTest::undoAndRedoNameTheEditOfTheActiveSheet() {
+    App app;
+    TCircuitAnalyzer& w = *app.Window;
+    // After the other Edit items, behind a bar.
+    const QList<QAction*> items = w.Edit1->actions();
+    const qsizetype at = items.indexOf(w.SelectAllMenu);
+    QVERIFY(at >= 0 && at + 3 < items.size());
+    QVERIFY(items[at + 1]->isSeparator());
+    QCOMPARE(items[at + 2], w.UndoEditItem);
+    QCOMPARE(items[at + 3], w.RedoEditItem);
+    QVERIFY(!w.UndoEditItem->isEnabled());
+    QVERIFY(!w.RedoEditItem->isEnabled());
+
+    TCircuitWindow* sheet = app.New();
+    QCOMPARE(w.UndoEditItem->text(), QStringLiteral("Undo"));
+    QVERIFY(!w.UndoEditItem->isEnabled());
+    sheet->KindMenuItem(3)->trigger();
+    ClickSheet(sheet, QPoint(100, 100));
+    QCOMPARE(w.UndoEditItem->text(), QStringLiteral("Undo Place"));
+    QVERIFY(w.UndoEditItem->isEnabled());
+    QVERIFY(!w.RedoEditItem->isEnabled());
+    QVERIFY(sheet->Modified);
+
+    // The keys, typed to whatever has the focus, reach the items.
+    Type(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{0});
+    QVERIFY(!sheet->Modified);
+    QVERIFY(!w.UndoEditItem->isEnabled());
+    QCOMPARE(w.RedoEditItem->text(), QStringLiteral("Redo Place"));
+    QVERIFY(w.RedoEditItem->isEnabled());
+    Type(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
+    QVERIFY(sheet->Modified);
+    w.UndoEditItem->trigger();
+    Type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
+
+    // A press and drag on the element moves it; the menu names the move.
+    const LGate* gate = sheet->Circuit->Gates().front();
+    const QPoint from(gate->X + gate->Width / 2 - sheet->OffX(),
+                      gate->Y + gate->Height / 2 - sheet->OffY());
+    QTest::mouseMove(Port(sheet), from);
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Port(sheet), from + QPoint(40, 30));
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, from + QPoint(40, 30));
+    QCOMPARE(w.UndoEditItem->text(), QStringLiteral("Undo Move"));
+
+    // Another sheet has its own history; going back to the first brings its items back.
+    TCircuitWindow* other = app.New();
+    QCOMPARE(app.Window->ActiveSheet(), other);
+    QCOMPARE(w.UndoEditItem->text(), QStringLiteral("Undo"));
+    QVERIFY(!w.UndoEditItem->isEnabled());
+    w.ClientArea->setActiveSubWindow(sheet);
+    QCOMPARE(w.UndoEditItem->text(), QStringLiteral("Undo Move"));
+    QVERIFY(w.UndoEditItem->isEnabled());
+}
+
+namespace {
+
 QImage Shown(TCircuitWindow* sheet) {
     QCoreApplication::processEvents();
     return sheet->Surface().Image().copy();

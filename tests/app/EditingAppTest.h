@@ -10,6 +10,7 @@ class EditingAppTest : public QObject {
   private slots:
     void editItemsActOnTheActiveSheetOnly();
     void editItemsWithoutSheetDoNothing();
+    void undoAndRedoNameTheEditOfTheActiveSheet();
     void paletteButtonPlacesUntilReleased();
     void paletteWireButtonWiresAgainAndAgain();
     void menuChoiceReleasesThePalette();

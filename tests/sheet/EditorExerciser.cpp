@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Random pointer, key, Edit and run work on a sheet's editor, with the interruptions a window
-// brings (a modal dialog taking the pointer mid-drag, a save, a step, a scroll, the palette let
-// go), checking after every step that no reference dangles and nothing is left behind, and that
-// a save holds what the sheet shows and loads back the same. WW_EXERCISE_SEED picks
-// one seed, WW_EXERCISE_SEEDS and WW_EXERCISE_STEPS change how much runs.
+// Random pointer, key, Edit (Undo and Redo among them) and run work on a sheet's editor, with the
+// interruptions a window brings (a modal dialog taking the pointer mid-drag, a save, a step, a
+// scroll, the palette let go), checking after every step that no reference dangles and nothing is
+// left behind, and that a save holds what the sheet shows and loads back the same. WW_EXERCISE_SEED
+// picks one seed, WW_EXERCISE_SEEDS and WW_EXERCISE_STEPS change how much runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,19 +48,21 @@ enum class Act {
     Modal,
     Step,
     Tick,
+    EditUndo,
+    EditRedo,
 };
 
 constexpr const char* kActNames[] = {
     "move",    "left press", "left release", "right press", "right release", "Esc",    "menu kind",
     "palette", "undo",       "select all",   "delete",      "clear",         "scroll", "save",
-    "run",     "values",     "modal dialog", "step",        "tick"};
+    "run",     "values",     "modal dialog", "step",        "tick",          "Undo",   "Redo"};
 
 // Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
 // now and then a single act comes in between, also in the middle of a gesture.
 enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single };
 constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 10};
 // How often each single act comes, in the order of Act.
-constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 2, 2, 2};
+constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 2, 2, 2, 0, 0};
 
 struct Step {
     Act What;
@@ -110,7 +112,7 @@ class RandomHarness : public EditorHarness {
 
 class Exercise {
   public:
-    explicit Exercise(std::uint32_t seed) : rng_(seed), h_(rng_) {}
+    explicit Exercise(std::uint32_t seed) : rng_(seed), historyRng_(seed ^ 0x9e3779b9u), h_(rng_) {}
 
     // What the steps achieved, so that a run shows it did more than poke at an empty sheet.
     struct Tally {
@@ -166,6 +168,40 @@ class Exercise {
         return h_.Editor.CheckInvariants();
     }
 
+    // On an idle sheet whose history was never cut short: every edit taken back gives the empty
+    // sheet the run began with, and every one made again the sheet as it ended.
+    std::string TakeBackEverything() {
+        const SheetState ending = State();
+        const std::size_t steps = h_.Editor.History().UndoSteps();
+        if (steps >= EditHistory::kMaxSteps) {
+            return "the history was cut short: run fewer steps";
+        }
+        for (std::size_t i = 0; i < steps; ++i) {
+            h_.Editor.Undo();
+            if (std::string broken = h_.Editor.CheckInvariants(); !broken.empty()) {
+                return "undo: " + broken;
+            }
+        }
+        if (h_.Editor.History().CanUndo() || h_.Editor.History().RedoSteps() < steps) {
+            return "undo did not go back as many edits as it held";
+        }
+        if (State() != SheetState{LCircuit().SaveToBytes(), {}}) {
+            return "undoing every edit does not give the empty sheet";
+        }
+        // Edits undone before the end stay undone: as many go forward as went back.
+        for (std::size_t i = 0; i < steps; ++i) {
+            h_.Editor.Redo();
+            if (std::string broken = h_.Editor.CheckInvariants(); !broken.empty()) {
+                return "redo: " + broken;
+            }
+        }
+        if (State() != ending) {
+            return "redoing every edit does not give the sheet the run ended with";
+        }
+        return h_.Shown() == h_.Expected() ? "" : "the sheet does not show the circuit";
+    }
+    std::size_t EditsRecorded() const { return h_.Editor.History().UndoSteps(); }
+
     std::string Log() const {
         std::string text;
         for (const std::string& line : log_) {
@@ -180,6 +216,18 @@ class Exercise {
     int MenuChoices() const { return h_.Chosen; }
 
   private:
+    // The file's bytes and the labels, which the file does not hold.
+    using SheetState = std::pair<std::vector<std::uint8_t>, std::vector<std::string>>;
+    SheetState State() const {
+        SheetState state{h_.Circuit->SaveToBytes(), {}};
+        for (const LGate* g : h_.Circuit->Gates()) {
+            if (g->HasLabel()) {
+                state.second.push_back(std::to_string(g->ID) + ":" + g->GetLabel());
+            }
+        }
+        return state;
+    }
+
     struct Counts {
         std::size_t Gates;
         std::size_t Wires;
@@ -255,6 +303,22 @@ class Exercise {
         const auto add = [this](Act what, Point at = {}, int kind = 0) {
             queue_.push_back({what, at, kind});
         };
+        // Undo and Redo draw on a generator of their own, so that the other gestures of a seed
+        // stay what they were.
+        const auto history = [this](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(historyRng_);
+        };
+        if (history(0, 99) < 6) {
+            // Back a few edits, then forward again part of the way; now and then in the middle
+            // of a gesture.
+            for (int i = history(1, 4); i > 0; --i) {
+                add(Act::EditUndo);
+            }
+            for (int i = history(0, 3); i > 0; --i) {
+                add(Act::EditRedo);
+            }
+            return;
+        }
         // Now and then the window breaks into a gesture: a dialog, a save, a step or a tick, a
         // scroll, the palette let go.
         const auto interrupt = [this, &add] {
@@ -441,6 +505,12 @@ class Exercise {
                     h_.Tick();
                 }
                 break;
+            case Act::EditUndo:
+                h_.Editor.Undo();
+                break;
+            case Act::EditRedo:
+                h_.Editor.Redo();
+                break;
         }
         return {};
     }
@@ -509,6 +579,7 @@ class Exercise {
     }
 
     std::mt19937 rng_;
+    std::mt19937 historyRng_;
     RandomHarness h_;
     std::deque<Step> queue_;
     bool leftHeld_ = false;
@@ -546,4 +617,26 @@ TEST(EditorExerciser, RandomEditingKeepsTheSheetSound) {
         EXPECT_GT(d.Drops, 0);
         EXPECT_GT(d.Moves, 0);
     }
+}
+
+TEST(EditorExerciser, UndoingEveryEditGivesTheStartAndRedoingItTheEnd) {
+    // Few enough steps that the history keeps every edit.
+    const int steps = EnvNumber("WW_UNDO_EXERCISE_STEPS", 150);
+    const int seeds = EnvNumber("WW_UNDO_EXERCISE_SEEDS", 30);
+    std::size_t edits = 0;
+    for (int n = 0; n < seeds; ++n) {
+        const auto seed = static_cast<std::uint32_t>(1000 + n);
+        Exercise exercise(seed);
+        for (int step = 0; step < steps; ++step) {
+            const std::string broken = exercise.Next();
+            ASSERT_EQ(broken, "") << "seed " << seed << ", step " << step
+                                  << "\nlast steps: " << exercise.Log();
+        }
+        ASSERT_EQ(exercise.Finish(), "") << "seed " << seed;
+        edits += exercise.EditsRecorded();
+        ASSERT_EQ(exercise.TakeBackEverything(), "")
+            << "seed " << seed << "\nlast steps: " << exercise.Log();
+    }
+    // Runs that recorded nothing would prove nothing.
+    EXPECT_GT(edits, std::size_t(seeds));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ class EditorHarness : public EditorHost {
     std::deque<TPopupChoice> Choices;
     std::deque<bool> Answers;
     std::deque<std::optional<std::string>> Labels;
+    // What the storage editor changes before it closes; nothing when unset.
+    std::function<void(LGate&)> StorageEditor;
     // What the editor told its window.
     std::vector<PopupItems> Menus;
     std::vector<LGate*> StorageEdits;
@@ -41,6 +44,7 @@ class EditorHarness : public EditorHost {
     bool Cross = false;
     bool Modified = false;
     bool RepaintRequested = false;
+    int HistoryChanges = 0;
 
     // The pointer in window coordinates, as the view hands it on.
     void Press(int x, int y, bool left = true) { Editor.Press(left, x + offX_, y + offY_); }
@@ -91,6 +95,7 @@ class EditorHarness : public EditorHost {
         Editor.SaveAside([this, &bytes] {
             bytes = Circuit->SaveToBytes();
             Modified = false;
+            Editor.MarkSaved();
         });
         return bytes;
     }
@@ -117,6 +122,8 @@ class EditorHarness : public EditorHost {
     void SetCrossPointer(bool cross) override { Cross = cross; }
     void SetStatusText(const std::string& text) override { Status = text; }
     void MarkModified() override { Modified = true; }
+    void ClearModified() override { Modified = false; }
+    void HistoryChanged() override { ++HistoryChanges; }
     void Repaint() override {
         Sheet.Canvas().Fill(rgb::White);
         Editor.DrawUnderEdit(Sheet.Canvas());
@@ -130,7 +137,12 @@ class EditorHarness : public EditorHost {
     std::optional<std::string> AskLabel(const std::string&) override {
         return Take(Labels, std::optional<std::string>());
     }
-    void EditStorage(LGate& chip) override { StorageEdits.push_back(&chip); }
+    void EditStorage(LGate& chip) override {
+        StorageEdits.push_back(&chip);
+        if (StorageEditor) {
+            StorageEditor(chip);
+        }
+    }
     int SelectedElementKind() const override { return Kind; }
     void SetSelectedElementKind(int kind) override { Kind = kind; }
     bool WireButtonDown() const override { return WireDown; }

@@ -3,8 +3,11 @@
 // image of the window's area.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include "EditorHarness.h"
+
 #include "elements/OutputGate.h"
+#include "elements/PROMChip.h"
 #include "elements/SwitchGate.h"
 #include "model/CircuitFileError.h"
 
@@ -299,4 +302,283 @@ TEST(SheetEditor, PopupOffersTheItemsOfTheElementHit) {
     EXPECT_TRUE(h.Menus.back().EditLabel);
     EXPECT_EQ(parts.Switch->GetLabel(), "");
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
+}
+
+// ---- Undo and Redo --------------------------------------------------------------------------
+
+namespace {
+
+void ClearCircuit(EditorHarness& h) {
+    h.Answers.push_back(true);
+    h.Editor.ClearCircuit([&h]() -> LCircuit& {
+        h.Circuit = std::make_unique<LCircuit>();
+        return *h.Circuit;
+    });
+}
+
+// The file does not hold the labels; Undo brings them back all the same.
+std::vector<std::string> Labels(const EditorHarness& h) {
+    std::vector<std::string> labels;
+    for (const LGate* gate : h.Circuit->Gates()) {
+        labels.push_back(gate->GetLabel());
+    }
+    return labels;
+}
+
+void Drag(EditorHarness& h, int fromX, int fromY, int toX, int toY) {
+    h.Move(fromX, fromY);
+    h.Press(fromX, fromY);
+    h.Move(toX, toY);
+    h.Release();
+    h.Settle();
+}
+
+struct EditCase {
+    const char* Name;  // as the menu names it
+    std::function<void(EditorHarness&, const Wired&)> Edit;
+    // Adds to the wired circuit what the edit needs; none when null.
+    void (*Setup)(EditorHarness&) = nullptr;
+};
+
+const EditCase kEdits[] = {
+    {"Place",
+     [](EditorHarness& h, const Wired&) {
+         h.Menu(3);
+         h.Click(400, 60);
+     }},
+    {"Place",
+     [](EditorHarness& h, const Wired&) {
+         h.Menu(kJunctionKind);
+         h.Click(420, 160);
+     }},
+    {"Wire",
+     [](EditorHarness& h, const Wired& parts) {
+         h.Menu(kWireKind);
+         const LConnection* out = parts.Switch->Output(0);
+         h.Move(out->X, out->Y);
+         h.Press(out->X, out->Y);
+         h.Move(250, 60);
+         // A bend, then the wire ends on nothing: the bend stays.
+         h.Press(250, 60, false);
+         h.Release(false);
+         h.Move(440, 20);
+         h.Release();
+         h.Settle();
+     }},
+    {"Move",
+     [](EditorHarness& h, const Wired& parts) {
+         Drag(h, parts.Lamp->X + parts.Lamp->Width / 2, parts.Lamp->Y + parts.Lamp->Height / 2, 350,
+              150);
+     }},
+    {"Move", [](EditorHarness& h, const Wired&) { Drag(h, 200, 100, 230, 60); }},
+    {"Delete",
+     [](EditorHarness& h, const Wired&) {
+         h.Editor.SelectAll();
+         h.Answers.push_back(true);
+         h.Editor.DeleteSelection();
+     }},
+    {"Clear", [](EditorHarness& h, const Wired&) { ClearCircuit(h); }},
+    {"Flip Switch",
+     [](EditorHarness& h, const Wired& parts) {
+         h.Choices.push_back(pcFlipSwitch);
+         h.Press(parts.Switch->X + 2, parts.Switch->Y + 2, false);
+         h.Release(false);
+     }},
+    {"Label",
+     [](EditorHarness& h, const Wired& parts) {
+         h.Labels.push_back(std::string("S1"));
+         h.Choices.push_back(pcAddLabel);
+         h.Press(parts.Switch->X + 2, parts.Switch->Y + 2, false);
+         h.Release(false);
+         h.Settle();
+     }},
+    {"Edit Storage",
+     [](EditorHarness& h, const Wired&) {
+         const LGate* prom = h.Circuit->Gates().back();
+         h.StorageEditor = [](LGate& chip) { static_cast<LPROMChip&>(chip).Storage[3][1] = 1; };
+         h.Choices.push_back(pcEditStorage);
+         h.Press(prom->X + prom->Width / 2, prom->Y + prom->Height / 2, false);
+         h.Release(false);
+     },
+     [](EditorHarness& h) {
+         h.Menu(39);
+         h.Click(400, 180);
+     }},
+    {"Removal", [](EditorHarness& h, const Wired&) { h.Editor.UndoAdd(); }},
+};
+
+}  // namespace
+
+TEST(SheetEditorUndo, EachEditIsTakenBackAndMadeAgainByteForByte) {
+    for (const EditCase& edit : kEdits) {
+        SCOPED_TRACE(edit.Name);
+        EditorHarness h;
+        const Wired parts = Build(h);
+        if (edit.Setup != nullptr) {
+            edit.Setup(h);
+        }
+        const std::vector<std::uint8_t> before = h.Save();
+        const std::vector<std::string> labelsBefore = Labels(h);
+        const std::size_t steps = h.Editor.History().UndoSteps();
+        edit.Edit(h, parts);
+        const std::vector<std::uint8_t> after = h.Circuit->SaveToBytes();
+        const std::vector<std::string> labelsAfter = Labels(h);
+        ASSERT_TRUE(before != after || labelsBefore != labelsAfter);
+        ASSERT_EQ(h.Editor.History().UndoSteps(), steps + 1);
+        EXPECT_EQ(h.Editor.UndoText(), std::string("Undo ") + edit.Name);
+        h.Modified = true;
+
+        h.Editor.Undo();
+        EXPECT_EQ(h.Save(), before);
+        EXPECT_EQ(Labels(h), labelsBefore);
+        EXPECT_EQ(h.Editor.RedoText(), std::string("Redo ") + edit.Name);
+        EXPECT_EQ(h.Editor.CheckInvariants(), "");
+        EXPECT_EQ(h.Shown(), h.Expected());
+
+        h.Editor.Redo();
+        EXPECT_EQ(h.Circuit->SaveToBytes(), after);
+        EXPECT_EQ(Labels(h), labelsAfter);
+        EXPECT_EQ(h.Editor.RedoText(), "Redo");
+        EXPECT_EQ(h.Editor.CheckInvariants(), "");
+        EXPECT_EQ(h.Shown(), h.Expected());
+    }
+}
+
+TEST(SheetEditorUndo, TheModifiedMarkFollowsTheSavedState) {
+    EditorHarness h;
+    const Wired parts = Build(h);
+    h.Save();
+    EXPECT_FALSE(h.Modified);
+    Drag(h, 200, 100, 230, 60);
+    EXPECT_TRUE(h.Modified);
+    h.Editor.Undo();
+    EXPECT_FALSE(h.Modified);
+    h.Editor.Redo();
+    EXPECT_TRUE(h.Modified);
+    // Saved after the move: the state before it is the changed one now.
+    h.Save();
+    h.Editor.Undo();
+    EXPECT_TRUE(h.Modified);
+    h.Editor.Redo();
+    EXPECT_FALSE(h.Modified);
+    EXPECT_NE(parts.Switch, nullptr);
+}
+
+TEST(SheetEditorUndo, NothingToDoChangesNothing) {
+    EditorHarness h;
+    EXPECT_EQ(h.Editor.UndoText(), "Undo");
+    EXPECT_EQ(h.Editor.RedoText(), "Redo");
+    h.Editor.Undo();
+    h.Editor.Redo();
+    EXPECT_EQ(h.HistoryChanges, 0);
+    const Wired parts = Build(h);
+    const int changes = h.HistoryChanges;
+    EXPECT_GT(changes, 0);
+    // A move dropped where it began, a label dialog cancelled, Undo Add of nothing.
+    Drag(h, 200, 100, 200, 100);
+    h.Choices.push_back(pcAddLabel);
+    h.Press(parts.Switch->X + 2, parts.Switch->Y + 2, false);
+    h.Release(false);
+    h.Editor.Redo();
+    EXPECT_EQ(h.HistoryChanges, changes);
+    EXPECT_EQ(h.Editor.UndoText(), "Undo Wire");
+}
+
+TEST(SheetEditorUndo, ANewEditEndsRedo) {
+    EditorHarness h;
+    Build(h);
+    h.Editor.Undo();
+    EXPECT_TRUE(h.Editor.History().CanRedo());
+    h.Menu(3);
+    h.Click(400, 60);
+    EXPECT_FALSE(h.Editor.History().CanRedo());
+    EXPECT_EQ(h.Editor.UndoText(), "Undo Place");
+}
+
+TEST(SheetEditorUndo, UndoAddAgreesWithWhatUndoBringsBack) {
+    EditorHarness h;
+    h.Menu(1);
+    h.Click(100, 100);
+    h.Menu(22);
+    h.Click(300, 250);
+    ASSERT_EQ(h.Editor.UndoHistory().size(), 2u);
+    const std::int32_t lampId = h.Editor.UndoHistory()[1]->ID;
+
+    h.Editor.Undo();  // the lamp goes, and with it its entry
+    ASSERT_EQ(h.Editor.UndoHistory().size(), 1u);
+    EXPECT_EQ(h.Circuit->Gates().size(), 1u);
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+    h.Editor.Redo();  // both back, by their identifiers
+    ASSERT_EQ(h.Editor.UndoHistory().size(), 2u);
+    EXPECT_EQ(h.Editor.UndoHistory()[1]->ID, lampId);
+    EXPECT_EQ(h.Editor.UndoHistory()[1], h.Circuit->Gates().back());
+
+    h.Editor.UndoAdd();
+    EXPECT_EQ(h.Editor.UndoText(), "Undo Removal");
+    h.Editor.Undo();
+    ASSERT_EQ(h.Editor.UndoHistory().size(), 2u);
+    h.Editor.UndoAdd();
+    h.Editor.UndoAdd();
+    EXPECT_TRUE(h.Circuit->Gates().empty());
+    EXPECT_TRUE(h.Editor.UndoHistory().empty());
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+    // New items never take the identifiers that Undo may bring back.
+    h.Menu(3);
+    h.Click(200, 200);
+    EXPECT_GT(h.Editor.UndoHistory()[0]->ID, lampId);
+}
+
+TEST(SheetEditorUndo, APlacementWaitingGoesOnAndStaysOutOfTheHistory) {
+    EditorHarness h;
+    Build(h);
+    h.Menu(3);
+    h.Move(400, 60);
+    const std::vector<std::uint8_t> placed = h.Save();
+    h.Editor.Undo();
+    EXPECT_EQ(h.Editor.State(), esPlacingElement);
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+    h.Editor.Redo();
+    EXPECT_EQ(h.Save(), placed);
+    h.Click(400, 60);
+    EXPECT_EQ(h.Editor.UndoText(), "Undo Place");
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+}
+
+TEST(SheetEditorUndo, TheHistoryKeepsItsLastStepsInOrder) {
+    EditorHarness h;
+    const std::size_t edits = EditHistory::kMaxSteps + 20;
+    std::vector<std::vector<std::uint8_t>> states{h.Circuit->SaveToBytes()};
+    for (std::size_t i = 0; i < edits; ++i) {
+        h.Menu(kJunctionKind);
+        h.Click(10 + static_cast<int>(i % 40) * 10, 10 + static_cast<int>(i / 40) * 20);
+        states.push_back(h.Circuit->SaveToBytes());
+    }
+    ASSERT_EQ(h.Editor.History().UndoSteps(), EditHistory::kMaxSteps);
+    for (std::size_t i = 0; i < EditHistory::kMaxSteps; ++i) {
+        h.Editor.Undo();
+    }
+    EXPECT_FALSE(h.Editor.History().CanUndo());
+    EXPECT_EQ(h.Circuit->SaveToBytes(), states[edits - EditHistory::kMaxSteps]);
+    for (std::size_t i = 0; i < EditHistory::kMaxSteps; ++i) {
+        h.Editor.Redo();
+    }
+    EXPECT_EQ(h.Circuit->SaveToBytes(), states.back());
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+}
+
+TEST(SheetEditorUndo, LabelsOutsideTheFileSurviveUndoingOtherEdits) {
+    EditorHarness h;
+    const Wired parts = Build(h);
+    h.Labels.push_back(std::string("S1"));
+    h.Choices.push_back(pcAddLabel);
+    h.Press(parts.Switch->X + 2, parts.Switch->Y + 2, false);
+    h.Settle();
+    Drag(h, 200, 100, 230, 60);
+    h.Editor.Undo();
+    EXPECT_EQ(h.Circuit->Gates().front()->GetLabel(), "S1");
+    h.Editor.Undo();
+    EXPECT_EQ(h.Circuit->Gates().front()->GetLabel(), "");
+    h.Editor.Redo();
+    h.Editor.Redo();
+    EXPECT_EQ(h.Circuit->Gates().front()->GetLabel(), "S1");
 }

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An edit and its Undo on a large sheet, through the editor as the window drives it. Run by hand:
+//   build/bench/ww_editor_bench
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "elements/NotGate.h"
+#include "elements/SwitchGate.h"
+#include "model/RasterCanvas.h"
+#include "sheet/SheetEditor.h"
+
+namespace {
+
+// The window's part, answering Yes; the sheet is a raster the size of a window.
+class BenchHost : public EditorHost {
+  public:
+    LCircuit Circuit;
+    SheetEditor Editor{*this, Circuit};
+    RasterImage Sheet{800, 600};
+
+    Canvas& SheetCanvas() override { return Sheet.Canvas(); }
+    int OffX() const override { return 0; }
+    int OffY() const override { return 0; }
+    bool ValuesShown() const override { return false; }
+    void SetCrossPointer(bool) override {}
+    void SetStatusText(const std::string&) override {}
+    void MarkModified() override {}
+    void ClearModified() override {}
+    void HistoryChanged() override {}
+    void Repaint() override {
+        Sheet.Canvas().Fill(rgb::White);
+        Editor.DrawUnderEdit(Sheet.Canvas());
+    }
+    void RequestRepaint() override {}
+    TPopupChoice ChoosePopupItem(const PopupItems&, int, int) override { return pcNone; }
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+    std::optional<std::string> AskLabel(const std::string&) override { return std::nullopt; }
+    void EditStorage(LGate&) override {}
+    int SelectedElementKind() const override { return 0; }
+    void SetSelectedElementKind(int) override {}
+    bool WireButtonDown() const override { return false; }
+    std::optional<std::pair<int, int>> PointerOnSheet() const override { return std::nullopt; }
+};
+
+// 1,000 chains of a switch and 99 NOT gates: 100,000 elements and as many wires, laid out in
+// rows beyond the window but for the first.
+std::unique_ptr<BenchHost> LargeSheet() {
+    auto host = std::make_unique<BenchHost>();
+    LCircuit& c = host->Circuit;
+    for (int chain = 0; chain < 1000; ++chain) {
+        const int y = 40 + chain * 40;
+        LGate* prev = c.NewSwitch();
+        prev->Place(20, y, true);
+        for (int i = 1; i < 100; ++i) {
+            LGate* n = c.NewNotGate();
+            n->Place(20 + i * 60, y, true);
+            c.NewWire(prev->Output(0), n->Input(0));
+            prev = n;
+        }
+    }
+    c.PropagateFromSwitches();
+    return host;
+}
+
+// Moving one element by the pointer, then Edit > Undo.
+void BM_MoveThenUndo(benchmark::State& state) {
+    const auto host = LargeSheet();
+    const LGate* gate = *std::next(host->Circuit.Gates().begin(), 3);
+    const int x = gate->X + gate->Width / 2;
+    const int y = gate->Y + gate->Height / 2;
+    for (auto _ : state) {
+        host->Editor.Move(x, y);
+        host->Editor.Press(true, x, y);
+        host->Editor.Move(x + 7, y + 30);
+        host->Editor.Release(true);
+        host->Editor.Undo();
+    }
+    state.counters["undo steps"] = static_cast<double>(host->Editor.History().UndoSteps());
+    state.counters["history MB"] = static_cast<double>(host->Editor.History().Bytes()) / 1e6;
+}
+BENCHMARK(BM_MoveThenUndo)->Unit(benchmark::kMillisecond);
+
+// Delete Selection of one element, then Undo, then Redo.
+void BM_DeleteUndoRedo(benchmark::State& state) {
+    const auto host = LargeSheet();
+    host->Editor.SelectAll();
+    host->Editor.ClearSelection();
+    for (auto _ : state) {
+        const LGate* gate = *std::next(host->Circuit.Gates().begin(), 5);
+        const int x = gate->X + gate->Width / 2;
+        const int y = gate->Y + gate->Height / 2;
+        // A band around the element selects it.
+        host->Editor.Move(x - 25, y - 25);
+        host->Editor.Press(true, x - 25, y - 25);
+        host->Editor.Move(x + 25, y + 25);
+        host->Editor.Release(true);
+        host->Editor.DeleteSelection();
+        host->Editor.Undo();
+        host->Editor.Redo();
+        host->Editor.Undo();
+    }
+}
+BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
