@@ -29,6 +29,7 @@ class BenchHost : public SheetHost {
     ww::Prompts& UserPrompts() override { return prompts_; }
     void SetStatusText(const QString&) override {}
     void SetRunControls(const RunControlState&) override {}
+    void ShowZoom(int) override {}
     void ShowStorageEditor(LRAMChip&) override {}
     void ShowStorageEditor(LPROMChip&) override {}
     int SelectedElementKind() const override { return 0; }

@@ -13,6 +13,7 @@ class QuietHost : public SheetHost {
     ww::Prompts& UserPrompts() override { return Prompts; }
     void SetStatusText(const QString&) override {}
     void SetRunControls(const RunControlState&) override {}
+    void ShowZoom(int) override {}
     void ShowStorageEditor(LRAMChip&) override {}
     void ShowStorageEditor(LPROMChip&) override {}
     int SelectedElementKind() const override { return 0; }
