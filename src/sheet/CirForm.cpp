@@ -189,7 +189,8 @@ class SheetView : public QAbstractScrollArea {
     // A step moves the same distance on the screen at every zoom.
     void UpdateRanges() {
         const int zoom = sheet_.Zoom();
-        const QSize shown = viewport()->size() / zoom;
+        // Whole sheet pixels only: QSize's own division would round.
+        const QSize shown(viewport()->width() / zoom, viewport()->height() / zoom);
         horizontalScrollBar()->setRange(0, std::max(0, TCircuitWindow::kSheetSize - shown.width()));
         horizontalScrollBar()->setPageStep(shown.width());
         verticalScrollBar()->setRange(0, std::max(0, TCircuitWindow::kSheetSize - shown.height()));
