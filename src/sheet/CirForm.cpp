@@ -320,8 +320,7 @@ void TCircuitWindow::SetZoom(int zoom, QPoint anchor) {
 }
 
 void TCircuitWindow::SetZoom(int zoom) {
-    const QSize port = view_->viewport()->size();
-    SetZoom(zoom, QPoint(port.width() / 2, port.height() / 2));
+    SetZoom(zoom, QPoint(0, 0));
 }
 
 void TCircuitWindow::FormActivate() {

@@ -160,7 +160,8 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     int Zoom() const { return zoom_; }
     // The sheet pixel under the anchor, a point of the viewport, stays under it.
     void SetZoom(int zoom, QPoint anchor);
-    // Anchored on the middle of the viewport.
+    // Anchored on the top left corner, so the scroll offsets stay where the sheet allows: a
+    // circuit starts at the sheet's corner, and stays in view.
     void SetZoom(int zoom);
 
     // Scroll positions, which are also the drawing offsets.

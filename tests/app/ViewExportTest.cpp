@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <sstream>
@@ -392,9 +393,13 @@ void ViewExportTest::zoomKeysMenusAndStatus() {
         {Qt::Key_Minus, Qt::ControlModifier, 1, "+.."},
         {Qt::Key_Equal, Qt::ControlModifier, 2, "+++Zoom 200%"},
     };
+    // The keys keep the corner in view: the scroll offsets stay.
+    first->View()->horizontalScrollBar()->setValue(30);
+    first->View()->verticalScrollBar()->setValue(20);
     for (const Press& p : presses) {
         QTest::keyClick(QApplication::focusWidget(), p.Key, p.Modifiers);
         QCOMPARE(first->Zoom(), p.Zoom);
+        QCOMPARE(QPoint(first->OffX(), first->OffY()), QPoint(30, 20));
         QCOMPARE(controls(), QString::fromLatin1(p.Controls));
     }
     // The keys reached no element: nothing was placed or started.
