@@ -132,6 +132,27 @@ void ZoomTest::placingAndMovingFollowThePointer() {
     QCOMPARE(f.Settled(), f.Expected());
 }
 
+void ZoomTest::zoomDuringAMoveLeavesNoTrail() {
+    EditingSheet f;
+    LGate* g = f.Drop(3, QPoint(120, 100));
+    LGate* lamp = f.Drop(22, QPoint(220, 100));
+    f.Wire(OnScreen(g->Output(0), *f.Sheet), OnScreen(lamp->Input(0), *f.Sheet));
+    f.Move(OnScreen(g, *f.Sheet));
+    f.Press(OnScreen(g, *f.Sheet));
+    f.Move(QPoint(150, 140));
+    QCOMPARE(f.Sheet->Editor().State(), esMovingElement);
+
+    // The ghost drawn at 100 % is in the image the zoomed view shows, and goes with the next move.
+    Wheel(f.Port(), QPoint(150, 140), 120, Qt::ControlModifier);
+    QCOMPARE(f.Sheet->Zoom(), 2);
+    const QPoint to = OnScreen(QPoint(130, 90), *f.Sheet);
+    f.Move(to);
+    f.Release(to);
+    QCOMPARE(QPoint(g->X, g->Y), QPoint(130 - g->Width / 2, 90 - g->Height / 2));
+    QCOMPARE(f.Sheet->Editor().State(), esIdle);
+    QCOMPARE(f.Settled(), f.Expected());
+}
+
 void ZoomTest::viewShowsTheImageDoubled() {
     EditingSheet f;
     BuildInverter(f.Circuit());

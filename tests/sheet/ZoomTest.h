@@ -12,6 +12,7 @@ class ZoomTest : public QObject {
     void bandSelectsTheSameItems_data();
     void bandSelectsTheSameItems();
     void placingAndMovingFollowThePointer();
+    void zoomDuringAMoveLeavesNoTrail();
     void viewShowsTheImageDoubled();
     void ctrlWheelZoomsAboutThePointer();
 };
