@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -169,6 +170,15 @@ void TCircuitAnalyzer::BuildMenus() {
     WindowTileItem = item(Window1, "WindowTileItem", tr("&Tile"));
     WindowArrangeItem = item(Window1, "WindowArrangeItem", tr("&Arrange Icons"));
     WindowMinimizeItem = item(Window1, "WindowMinimizeItem", tr("&Minimize All"));
+    Window1->addSeparator()->setObjectName(QStringLiteral("ZoomBar"));
+    ZoomInItem = item(Window1, "ZoomInItem", tr("Zoom &In"));
+    // Ctrl+= too, since most keyboards need Shift for the plus.
+    ZoomInItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOutItem =
+        item(Window1, "ZoomOutItem", tr("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    ActualSizeItem =
+        item(Window1, "ActualSizeItem", tr("Actual Si&ze"), QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(Window1, &QMenu::aboutToShow, this, &TCircuitAnalyzer::FillWindowMenu);
 
     Help1 = menuBar()->addMenu(tr("&Help"));
@@ -195,6 +205,9 @@ void TCircuitAnalyzer::BuildMenus() {
     Connect(WindowTileItem, &QAction::triggered, &TCircuitAnalyzer::WindowTileItemClick);
     Connect(WindowArrangeItem, &QAction::triggered, &TCircuitAnalyzer::WindowArrangeItemClick);
     Connect(WindowMinimizeItem, &QAction::triggered, &TCircuitAnalyzer::WindowMinimizeItemClick);
+    Connect(ZoomInItem, &QAction::triggered, &TCircuitAnalyzer::ZoomInItemClick);
+    Connect(ZoomOutItem, &QAction::triggered, &TCircuitAnalyzer::ZoomOutItemClick);
+    Connect(ActualSizeItem, &QAction::triggered, &TCircuitAnalyzer::ActualSizeItemClick);
     Connect(HelpTopicsMenu, &QAction::triggered, &TCircuitAnalyzer::HelpTopicsMenuClick);
     Connect(HelpAboutItem, &QAction::triggered, &TCircuitAnalyzer::HelpAboutItemClick);
 }
@@ -326,6 +339,10 @@ void TCircuitAnalyzer::BuildStatusBar() {
     StatusBar->SetPanelWidth(0, 550);
     StatusBar->SetPanelWidth(1, 50);
     statusBar()->addWidget(StatusBar, 1);
+    ZoomPanel = new QLabel;
+    ZoomPanel->setObjectName(QStringLiteral("ZoomPanel"));
+    ZoomPanel->hide();
+    statusBar()->addPermanentWidget(ZoomPanel);
 }
 
 void TCircuitAnalyzer::FormCreate() {
@@ -368,6 +385,7 @@ void TCircuitAnalyzer::UpdateMenuItems() {
         w->setEnabled(open);
     }
     StopBtn->setEnabled(false);
+    ShowZoom(0);
 }
 
 void TCircuitAnalyzer::SetRunControls(const RunControlState& state) {
@@ -398,6 +416,14 @@ void TCircuitAnalyzer::EditHistoryChanged() {
                                             : tr("Redo"));
     UndoEditItem->setEnabled(sheetCommands_ && editor != nullptr && editor->History().CanUndo());
     RedoEditItem->setEnabled(sheetCommands_ && editor != nullptr && editor->History().CanRedo());
+}
+
+void TCircuitAnalyzer::ShowZoom(int zoom) {
+    ZoomInItem->setEnabled(zoom > 0 && zoom < TCircuitWindow::kMaxZoom);
+    ZoomOutItem->setEnabled(zoom > 1);
+    ActualSizeItem->setEnabled(zoom > 1);
+    ZoomPanel->setText(tr("Zoom %1%").arg(zoom * 100));
+    ZoomPanel->setVisible(zoom > 1);
 }
 
 void TCircuitAnalyzer::SetStatusText(const QString& text) {
@@ -669,6 +695,24 @@ void TCircuitAnalyzer::ClearCircuitMenuClick() {
 void TCircuitAnalyzer::SelectAllMenuClick() {
     if (TCircuitWindow* sheet = ActiveSheet()) {
         sheet->SelectAll();
+    }
+}
+
+void TCircuitAnalyzer::ZoomInItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->SetZoom(sheet->Zoom() + 1);
+    }
+}
+
+void TCircuitAnalyzer::ZoomOutItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->SetZoom(sheet->Zoom() - 1);
+    }
+}
+
+void TCircuitAnalyzer::ActualSizeItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->SetZoom(1);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "sheet/SheetHost.h"
 
 class QFrame;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -80,6 +81,10 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     QAction* WindowTileItem = nullptr;
     QAction* WindowArrangeItem = nullptr;
     QAction* WindowMinimizeItem = nullptr;
+    // The active sheet's zoom, 100 to 400 %.
+    QAction* ZoomInItem = nullptr;
+    QAction* ZoomOutItem = nullptr;
+    QAction* ActualSizeItem = nullptr;
     QMenu* Help1 = nullptr;
     QAction* HelpTopicsMenu = nullptr;
     QAction* HelpAboutItem = nullptr;
@@ -104,6 +109,8 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     ww::Palette* PaletteButtons = nullptr;
 
     ww::StatusPanels* StatusBar = nullptr;
+    // The active sheet's zoom, beside the panels; hidden at 100 %.
+    QLabel* ZoomPanel = nullptr;
     ww::FileDialog OpenDialog;
     ww::FileDialog SaveDialog;
     ww::FileDialog ExportDialog;
@@ -150,6 +157,9 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void WindowTileItemClick();
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
+    void ZoomInItemClick();
+    void ZoomOutItemClick();
+    void ActualSizeItemClick();
     void HelpTopicsMenuClick();
     void HelpAboutItemClick();
     void ApplicationTimerTimer();
@@ -163,6 +173,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void SetStatusText(const QString& text) override;
     void SetRunControls(const RunControlState& state) override;
     void EditHistoryChanged() override;
+    void ShowZoom(int zoom) override;
     void ShowStorageEditor(LRAMChip& chip) override;
     void ShowStorageEditor(LPROMChip& chip) override;
     int SelectedElementKind() const override;

@@ -12,7 +12,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
@@ -47,15 +49,14 @@ std::string LocalName(const QString& name) {
 
 }  // namespace
 
-// The scrollable drawing area: its surface is the size of the viewport and shows the sheet at
-// the scroll positions.
+// The scrollable drawing area: its surface covers the viewport at the sheet's zoom and shows the
+// sheet at the scroll positions, which count sheet pixels.
 class SheetView : public QAbstractScrollArea {
   public:
     explicit SheetView(TCircuitWindow& sheet) : QAbstractScrollArea(&sheet), sheet_(sheet) {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
-            bar->setSingleStep(8);
             bar->setTracking(true);
         }
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -67,35 +68,61 @@ class SheetView : public QAbstractScrollArea {
 
     ww::RasterSurface& Surface() { return surface_; }
 
+    // The new zoom's surface and ranges, scrolled to the offsets, drawn once.
+    void ZoomChanged(int offX, int offY) {
+        {
+            const QScopedValueRollback quiet(adjusting_, true);
+            surface_.Resize(SurfaceSize());
+            UpdateRanges();
+            horizontalScrollBar()->setValue(offX);
+            verticalScrollBar()->setValue(offY);
+        }
+        sheet_.FormPaint();
+    }
+
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(viewport());
-        for (const QRect& r : event->region()) {
-            painter.drawImage(r, surface_.Image(), r);
+        const int zoom = sheet_.Zoom();
+        if (zoom == 1) {
+            for (const QRect& r : event->region()) {
+                painter.drawImage(r, surface_.Image(), r);
+            }
+            return;
         }
+        // Whole sheet pixels over the exposed area, each repeated as a square: no smoothing.
+        const QRect shown = event->rect();
+        const QRect source(QPoint(shown.left() / zoom, shown.top() / zoom),
+                           QPoint(shown.right() / zoom, shown.bottom() / zoom));
+        painter.scale(zoom, zoom);
+        painter.drawImage(source, surface_.Image(), source);
     }
 
     void resizeEvent(QResizeEvent* event) override {
         QAbstractScrollArea::resizeEvent(event);
-        surface_.Resize(viewport()->size());
+        surface_.Resize(SurfaceSize());
         UpdateRanges();
         sheet_.FormPaint();
     }
 
-    void scrollContentsBy(int, int) override { sheet_.FormPaint(); }
+    void scrollContentsBy(int, int) override {
+        if (!adjusting_) {
+            sheet_.FormPaint();
+        }
+    }
 
     void mousePressEvent(QMouseEvent* event) override {
         const Qt::MouseButton button = event->button();
         if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) {
             return;
         }
-        const QPoint at = event->position().toPoint();
+        const QPoint at = ToSheet(event);
         Handle([&] { sheet_.FormMouseDown(button, at.x(), at.y()); });
     }
     // The second click of a double click is a click like the first.
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint at = event->position().toPoint();
+        const QPoint at = ToSheet(event);
         Handle([&] {
             // A move with the button up in the middle of a drag: its release went elsewhere.
             if (!event->buttons().testFlag(Qt::LeftButton)) {
@@ -106,6 +133,21 @@ class SheetView : public QAbstractScrollArea {
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         Handle([&] { sheet_.FormMouseUp(event->button()); });
+    }
+    // Ctrl with the wheel zooms about the pointer; a fine wheel adds up to whole notches.
+    void wheelEvent(QWheelEvent* event) override {
+        if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+            QAbstractScrollArea::wheelEvent(event);
+            return;
+        }
+        event->accept();
+        wheelTurn_ += event->angleDelta().y();
+        const int notches = wheelTurn_ / QWheelEvent::DefaultDeltasPerStep;
+        wheelTurn_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0) {
+            const QPoint at = event->position().toPoint();
+            Handle([&] { sheet_.SetZoom(sheet_.Zoom() + notches, at); });
+        }
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (const QString text = event->text(); !text.isEmpty()) {
@@ -132,17 +174,41 @@ class SheetView : public QAbstractScrollArea {
         ww::RunCommand(sheet_.host_.UserPrompts(), &sheet_, std::forward<Handler>(handler));
     }
 
+    // The sheet pixel under the pointer; left of or above the viewport rounds down as well.
+    QPoint ToSheet(const QMouseEvent* event) const {
+        const QPoint at = event->position().toPoint();
+        const int zoom = sheet_.Zoom();
+        const auto down = [zoom](int v) { return v >= 0 ? v / zoom : -((zoom - 1 - v) / zoom); };
+        return {down(at.x()), down(at.y())};
+    }
+
+    // Enough sheet pixels to cover the viewport, the last one perhaps in part.
+    QSize SurfaceSize() const {
+        const int zoom = sheet_.Zoom();
+        const QSize port = viewport()->size();
+        return {(port.width() + zoom - 1) / zoom, (port.height() + zoom - 1) / zoom};
+    }
+
     // The sheet is 2500 pixels each way, so a bar goes up to 2500 less what the window shows.
+    // A step moves the same distance on the screen at every zoom.
     void UpdateRanges() {
-        const QSize shown = viewport()->size();
+        const int zoom = sheet_.Zoom();
+        // Whole sheet pixels only: QSize's own division would round.
+        const QSize shown(viewport()->width() / zoom, viewport()->height() / zoom);
         horizontalScrollBar()->setRange(0, std::max(0, TCircuitWindow::kSheetSize - shown.width()));
         horizontalScrollBar()->setPageStep(shown.width());
         verticalScrollBar()->setRange(0, std::max(0, TCircuitWindow::kSheetSize - shown.height()));
         verticalScrollBar()->setPageStep(shown.height());
+        for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+            bar->setSingleStep(std::max(1, kStep / zoom));
+        }
     }
 
+    static constexpr int kStep = 8;
     TCircuitWindow& sheet_;
     ww::RasterSurface surface_;
+    bool adjusting_ = false;
+    int wheelTurn_ = 0;
 };
 
 TCircuitWindow::TCircuitWindow(SheetHost& host, QWidget* parent)
@@ -258,7 +324,9 @@ void TCircuitWindow::ShowChanges() {
     QRegion region;
     QRect box;
     for (const Rect& r : changed) {
-        const QRect q(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+        // Each sheet pixel shows as a square of zoom_ view pixels.
+        const QRect q(r.Left * zoom_, r.Top * zoom_, (r.Right - r.Left) * zoom_,
+                      (r.Bottom - r.Top) * zoom_);
         box |= q;
         if (changed.size() <= kMostRects) {
             region += q;
@@ -270,6 +338,24 @@ void TCircuitWindow::ShowChanges() {
     if (!region.isEmpty()) {
         view_->viewport()->update(region);
     }
+}
+
+void TCircuitWindow::SetZoom(int zoom, QPoint anchor) {
+    zoom = std::clamp(zoom, 1, kMaxZoom);
+    if (zoom == zoom_) {
+        return;
+    }
+    const int sheetX = OffX() + anchor.x() / zoom_;
+    const int sheetY = OffY() + anchor.y() / zoom_;
+    zoom_ = zoom;
+    view_->ZoomChanged(sheetX - anchor.x() / zoom, sheetY - anchor.y() / zoom);
+    if (IsActiveSheet()) {
+        host_.ShowZoom(zoom_);
+    }
+}
+
+void TCircuitWindow::SetZoom(int zoom) {
+    SetZoom(zoom, QPoint(0, 0));
 }
 
 void TCircuitWindow::FormActivate() {
@@ -340,6 +426,7 @@ void TCircuitWindow::UpdateRunControls(bool closing) {
     StopMenu->setEnabled(state.StopEnabled);
     if (IsActiveSheet()) {
         host_.SetRunControls(state);
+        host_.ShowZoom(closing ? 0 : zoom_);
     }
 }
 

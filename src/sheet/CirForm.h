@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -155,6 +156,16 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     // stays open, so its circuit is not lost.
     bool FormClose();
 
+    // The view shows every sheet pixel as a square of Zoom() × Zoom() screen pixels; the sheet
+    // is still drawn 1:1 and the pointer maps back by division.
+    static constexpr int kMaxZoom = 4;
+    int Zoom() const { return zoom_; }
+    // The sheet pixel under the anchor, a point of the viewport, stays under it.
+    void SetZoom(int zoom, QPoint anchor);
+    // Anchored on the top left corner, so the scroll offsets stay where the sheet allows: a
+    // circuit starts at the sheet's corner, and stays in view.
+    void SetZoom(int zoom);
+
     // Scroll positions, which are also the drawing offsets.
     int OffX() const override;
     int OffY() const override;
@@ -210,6 +221,7 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     // While set, SheetCanvas notes the boxes drawing changes instead of sending the whole view
     // to the screen.
     bool trackChanges_ = false;
+    int zoom_ = 1;
     // The choice of the pop-up menu that is open.
     TPopupChoice popupChoice_ = pcNone;
     // Made after the circuit and gone before it.

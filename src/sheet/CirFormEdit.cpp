@@ -193,7 +193,7 @@ TPopupChoice TCircuitWindow::ChoosePopupItem(const PopupItems& items, int x, int
         }
     }
     popupChoice_ = pcNone;
-    PopupMenuElement->exec(View()->viewport()->mapToGlobal(QPoint(x, y)));
+    PopupMenuElement->exec(View()->viewport()->mapToGlobal(QPoint(x, y) * zoom_));
     QCoreApplication::processEvents();
     for (QAction* item : PopupMenuElement->actions()) {
         item->setVisible(false);

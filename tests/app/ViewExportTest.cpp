@@ -5,8 +5,10 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <sstream>
@@ -353,4 +355,73 @@ void ViewExportTest::eachSheetShowsItsOwnDiagram() {
     first->close();
     FlushDeletes();
     QVERIFY(gone.isNull());
+}
+
+void ViewExportTest::zoomKeysMenusAndStatus() {
+    App app;
+    TCircuitAnalyzer& w = *app.Window;
+    QCOMPARE(Names(w.Window1).mid(0, 8),
+             QStringList({"WindowCascadeItem", "WindowTileItem", "WindowArrangeItem",
+                          "WindowMinimizeItem", "ZoomBar", "ZoomInItem", "ZoomOutItem",
+                          "ActualSizeItem"}));
+    // Enabled Zoom In, Zoom Out, Actual Size and the zoom's panel, as "+-=" and "z"; "." is off.
+    const auto controls = [&w] {
+        QString s;
+        for (const QAction* a : {w.ZoomInItem, w.ZoomOutItem, w.ActualSizeItem}) {
+            s += a->isEnabled() ? QStringLiteral("+") : QStringLiteral(".");
+        }
+        return s + (w.ZoomPanel->isVisible() ? w.ZoomPanel->text() : QString());
+    };
+    QCOMPARE(controls(), QStringLiteral("..."));
+
+    TCircuitWindow* first = app.New();
+    QCOMPARE(controls(), QStringLiteral("+.."));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first->View()));
+    struct Press {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Zoom;
+        const char* Controls;
+    };
+    const Press presses[] = {
+        {Qt::Key_Equal, Qt::ControlModifier, 2, "+++Zoom 200%"},
+        {Qt::Key_Plus, Qt::ControlModifier, 3, "+++Zoom 300%"},
+        {Qt::Key_Equal, Qt::ControlModifier, 4, ".++Zoom 400%"},
+        {Qt::Key_Plus, Qt::ControlModifier, 4, ".++Zoom 400%"},
+        {Qt::Key_Minus, Qt::ControlModifier, 3, "+++Zoom 300%"},
+        {Qt::Key_0, Qt::ControlModifier, 1, "+.."},
+        {Qt::Key_Minus, Qt::ControlModifier, 1, "+.."},
+        {Qt::Key_Equal, Qt::ControlModifier, 2, "+++Zoom 200%"},
+    };
+    // The keys keep the corner in view: the scroll offsets stay.
+    first->View()->horizontalScrollBar()->setValue(30);
+    first->View()->verticalScrollBar()->setValue(20);
+    for (const Press& p : presses) {
+        QTest::keyClick(QApplication::focusWidget(), p.Key, p.Modifiers);
+        QCOMPARE(first->Zoom(), p.Zoom);
+        QCOMPARE(QPoint(first->OffX(), first->OffY()), QPoint(30, 20));
+        QCOMPARE(controls(), QString::fromLatin1(p.Controls));
+    }
+    // The keys reached no element: nothing was placed or started.
+    QCOMPARE(first->Circuit->Gates().size(), std::size_t{0});
+    QCOMPARE(first->Editor().State(), esIdle);
+
+    // Each sheet has its own zoom; the controls follow the active one.
+    TCircuitWindow* second = app.New();
+    QCOMPARE(second->Zoom(), 1);
+    QCOMPARE(controls(), QStringLiteral("+.."));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(second->Zoom(), 3);
+    QCOMPARE(first->Zoom(), 2);
+    w.ClientArea->setActiveSubWindow(first);
+    QCOMPARE(controls(), QStringLiteral("+++Zoom 200%"));
+
+    w.FileCloseItem->trigger();
+    FlushDeletes();
+    QCOMPARE(controls(), QStringLiteral("+++Zoom 300%"));
+    w.FileCloseItem->trigger();
+    FlushDeletes();
+    QCOMPARE(w.Sheets().size(), 0);
+    QCOMPARE(controls(), QStringLiteral("..."));
 }

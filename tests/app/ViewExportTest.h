@@ -15,4 +15,5 @@ class ViewExportTest : public QObject {
     void timingDiagramRecordsWhatRunPrints();
     void runningTicksAreRecorded();
     void eachSheetShowsItsOwnDiagram();
+    void zoomKeysMenusAndStatus();
 };

@@ -292,9 +292,17 @@ class PaintLog : public QObject {
 };
 }  // namespace
 
+void RunControlTest::tickWithoutValuesRepaintsOnlyWhatChanged_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("100 %") << 1;
+    QTest::newRow("200 %") << 2;
+}
+
 void RunControlTest::tickWithoutValuesRepaintsOnlyWhatChanged() {
+    QFETCH(int, zoom);
     Fixture f;
     TCircuitWindow* sheet = f.NewSheet();
+    sheet->SetZoom(zoom);
     const Blinker parts = BuildBlinker(*sheet->Circuit);
     LGate* inverter = sheet->Circuit->Gates().back();
     sheet->SetSpeed(1);
@@ -316,11 +324,12 @@ void RunControlTest::tickWithoutValuesRepaintsOnlyWhatChanged() {
     Spin(50);
     sheet->ToggleRun();
 
-    // Every pixel the tick changed is painted again.
+    // Every pixel the tick changed is painted again, all of its square on the screen.
     for (int y = 0; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
             if (before.pixel(x, y) != after.pixel(x, y)) {
-                QVERIFY2(log.Painted.contains(QPoint(x, y)),
+                const QRect square(x * zoom, y * zoom, zoom, zoom);
+                QVERIFY2((QRegion(square) - log.Painted).isEmpty(),
                          qPrintable(QStringLiteral("(%1, %2) changed, not painted").arg(x).arg(y)));
             }
         }
@@ -329,11 +338,12 @@ void RunControlTest::tickWithoutValuesRepaintsOnlyWhatChanged() {
     QRegion drawn;
     for (const LGate* g : {static_cast<LGate*>(parts.Clock), static_cast<LGate*>(parts.Lamp),
                            static_cast<LGate*>(parts.NotLamp)}) {
-        drawn += QRect(g->X - sheet->OffX(), g->Y - sheet->OffY(), g->Width, g->Height);
+        drawn += QRect((g->X - sheet->OffX()) * zoom, (g->Y - sheet->OffY()) * zoom,
+                       g->Width * zoom, g->Height * zoom);
     }
     QCOMPARE(log.Painted - drawn, QRegion());
-    QVERIFY(!log.Painted.contains(
-        QPoint(inverter->X - sheet->OffX() + inverter->Width / 2, inverter->Y - sheet->OffY())));
+    QVERIFY(!log.Painted.contains(QPoint((inverter->X - sheet->OffX() + inverter->Width / 2) * zoom,
+                                         (inverter->Y - sheet->OffY()) * zoom)));
     viewport->removeEventFilter(&log);
 }
 

@@ -17,6 +17,7 @@ class RunControlTest : public QObject {
     void stepAdvancesClocksAndDraws();
     void valueDisplayChangesWhatTheNextTickDraws();
     void tickWithValuesKeepsTheSelectionMarked();
+    void tickWithoutValuesRepaintsOnlyWhatChanged_data();
     void tickWithoutValuesRepaintsOnlyWhatChanged();
     void sheetsRunAtTheirOwnSpeeds();
     void closingRunningSheetRunsNoFurtherTick();

@@ -5,8 +5,9 @@
 #include "RunControlTest.h"
 #include "SheetTest.h"
 #include "TimingHistoryTest.h"
+#include "ZoomTest.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests<SheetTest, RunControlTest, EditingTest, EditingExerciser, TimingHistoryTest>(
-        argc, argv);
+    return RunQtTests<SheetTest, RunControlTest, EditingTest, EditingExerciser, TimingHistoryTest,
+                      ZoomTest>(argc, argv);
 }
