@@ -43,6 +43,9 @@ class BenchHost : public EditorHost {
     void SetSelectedElementKind(int) override {}
     bool WireButtonDown() const override { return false; }
     std::optional<std::pair<int, int>> PointerOnSheet() const override { return std::nullopt; }
+    void PutOnClipboard(const ClipboardCircuit&) override {}
+    std::optional<ClipboardCircuit> ClipboardContents() const override { return std::nullopt; }
+    void SelectionChanged() override {}
 };
 
 // 1,000 chains of a switch and 99 NOT gates: 100,000 elements and as many wires, laid out in
