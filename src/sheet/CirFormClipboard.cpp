@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QMimeData>
-#include <unordered_map>
 
 #include "CirForm.h"
 #include "export/Render.h"
@@ -70,16 +69,9 @@ void TCircuitWindow::PutOnClipboard(const ClipboardCircuit& clip) {
     if (!clip.Labels.empty()) {
         data->setData(QString::fromLatin1(kLabelsMimeType), LabelBytes(clip.Labels));
     }
-    // The picture shows the items as a save of them alone would draw, labels included.
+    // The picture Export Picture would make of the items alone.
     LCircuit alone;
     alone.LoadFromBytes(clip.Bytes);
-    const std::unordered_map<std::int32_t, std::string> labels(clip.Labels.begin(),
-                                                               clip.Labels.end());
-    for (LGate* gate : alone.Gates()) {
-        if (const auto it = labels.find(gate->ID); it != labels.end()) {
-            gate->SetLabel(it->second);
-        }
-    }
     const std::vector<std::uint8_t> png = ww::PicturePng(alone, false, false);
     data->setData(
         QString::fromLatin1(kPictureMimeType),
