@@ -10,7 +10,6 @@
 #include "OnSheet.h"
 #include "SheetEditor.h"
 #include "elements/Kinds.h"
-#include "elements/OutputGate.h"
 #include "model/CirStream.h"
 #include "model/CircuitFileError.h"
 
@@ -62,6 +61,13 @@ LGate* CopyGate(const LGate& gate, LCircuit& into) {
     return copy;
 }
 
+// Kept to the positions a file may hold, so that laying out pins stays inside 32 bits; the items
+// are kept on the sheet afterwards.
+int Moved(int at, int by) {
+    constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+    return static_cast<int>(std::clamp(std::int64_t{at} + by, -kLimit, kLimit));
+}
+
 struct Copied {
     std::vector<LGate*> Gates;
     std::vector<LConnection*> Junctions;
@@ -88,7 +94,7 @@ Copied CopyItems(const Items& items, LCircuit& into, bool sameIds, int dx, int d
             }
         }
         copy->SetLabel(gate->GetLabel());
-        copy->Place(gate->X + dx, gate->Y + dy, false);
+        copy->Place(Moved(gate->X, dx), Moved(gate->Y, dy), false);
         copied.Gates.push_back(copy);
     }
     for (const LConnection* junction : items.Junctions) {
@@ -97,7 +103,7 @@ Copied CopyItems(const Items& items, LCircuit& into, bool sameIds, int dx, int d
         if (sameIds) {
             copy->ID = junction->ID;
         }
-        copy->SetPosition(junction->X + dx, junction->Y + dy);
+        copy->SetPosition(Moved(junction->X, dx), Moved(junction->Y, dy));
         ends[junction] = copy;
         copied.Junctions.push_back(copy);
     }

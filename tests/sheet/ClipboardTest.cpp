@@ -3,8 +3,9 @@
 // stands in for the system's.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <random>
 #include <set>
 
@@ -12,7 +13,6 @@
 #include "elements/OutputGate.h"
 #include "elements/PROMChip.h"
 #include "elements/SwitchGate.h"
-#include "model/CircuitFileError.h"
 
 namespace {
 
@@ -293,6 +293,8 @@ TEST(Clipboard, FarOffOrHugeClipboardCircuitsLandOnTheSheet) {
         {"far right and below", {{100000, 90000}, {100040, 90010}}},
         {"far left and above", {{-50000, -70000}, {-49990, -69950}}},
         {"wider and taller than the sheet", {{-3000, 10}, {4000, 6000}, {100, 100}}},
+        {"as far apart as a file allows",
+         {{-(1 << 30) + 1, (1 << 30) - 1}, {(1 << 30) - 1, -(1 << 30) + 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
