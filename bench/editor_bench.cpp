@@ -20,6 +20,7 @@ class BenchHost : public EditorHost {
     LCircuit Circuit;
     SheetEditor Editor{*this, Circuit};
     RasterImage Sheet{800, 600};
+    std::optional<ClipboardCircuit> Clipboard;
 
     Canvas& SheetCanvas() override { return Sheet.Canvas(); }
     int OffX() const override { return 0; }
@@ -43,6 +44,9 @@ class BenchHost : public EditorHost {
     void SetSelectedElementKind(int) override {}
     bool WireButtonDown() const override { return false; }
     std::optional<std::pair<int, int>> PointerOnSheet() const override { return std::nullopt; }
+    void PutOnClipboard(const ClipboardCircuit& clip) override { Clipboard = clip; }
+    std::optional<ClipboardCircuit> ClipboardContents() const override { return Clipboard; }
+    void SelectionChanged() override {}
 };
 
 // 1,000 chains of a switch and 99 NOT gates: 100,000 elements and as many wires, laid out in
@@ -104,6 +108,34 @@ void BM_DeleteUndoRedo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);
+
+// Select All and Copy: the whole sheet written as a circuit of its own.
+void BM_CopyEverything(benchmark::State& state) {
+    const auto host = LargeSheet();
+    host->Editor.SelectAll();
+    for (auto _ : state) {
+        host->Editor.Copy();
+    }
+    state.counters["clipboard MB"] = static_cast<double>(host->Clipboard->Bytes.size()) / 1e6;
+}
+BENCHMARK(BM_CopyEverything)->Unit(benchmark::kMillisecond);
+
+// Copy of what the window shows (a band over it), then Paste and Undo on the large sheet.
+void BM_PasteThenUndo(benchmark::State& state) {
+    const auto host = LargeSheet();
+    host->Editor.Move(1, 1);
+    host->Editor.Press(true, 1, 1);
+    host->Editor.Move(799, 599);
+    host->Editor.Release(true);
+    host->Editor.Copy();
+    const auto pasted = static_cast<double>(host->Editor.Selection()->size());
+    for (auto _ : state) {
+        host->Editor.Paste();
+        host->Editor.Undo();
+    }
+    state.counters["items pasted"] = pasted;
+}
+BENCHMARK(BM_PasteThenUndo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -163,6 +163,12 @@ void TCircuitAnalyzer::BuildMenus() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     UndoEditItem->setEnabled(false);
     RedoEditItem->setEnabled(false);
+    Edit1->addSeparator()->setObjectName(QStringLiteral("ClipboardBar"));
+    CutItem = item(Edit1, "CutItem", tr("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    CopyItem = item(Edit1, "CopyItem", tr("C&opy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    PasteItem = item(Edit1, "PasteItem", tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    DuplicateItem = item(Edit1, "DuplicateItem", tr("Dupl&icate"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
 
     Window1 = menuBar()->addMenu(tr("&Window"));
     Window1->setObjectName(QStringLiteral("Window1"));
@@ -201,6 +207,10 @@ void TCircuitAnalyzer::BuildMenus() {
     Connect(SelectAllMenu, &QAction::triggered, &TCircuitAnalyzer::SelectAllMenuClick);
     Connect(UndoEditItem, &QAction::triggered, &TCircuitAnalyzer::UndoEditItemClick);
     Connect(RedoEditItem, &QAction::triggered, &TCircuitAnalyzer::RedoEditItemClick);
+    Connect(CutItem, &QAction::triggered, &TCircuitAnalyzer::CutItemClick);
+    Connect(CopyItem, &QAction::triggered, &TCircuitAnalyzer::CopyItemClick);
+    Connect(PasteItem, &QAction::triggered, &TCircuitAnalyzer::PasteItemClick);
+    Connect(DuplicateItem, &QAction::triggered, &TCircuitAnalyzer::DuplicateItemClick);
     Connect(WindowCascadeItem, &QAction::triggered, &TCircuitAnalyzer::WindowCascadeItemClick);
     Connect(WindowTileItem, &QAction::triggered, &TCircuitAnalyzer::WindowTileItemClick);
     Connect(WindowArrangeItem, &QAction::triggered, &TCircuitAnalyzer::WindowArrangeItemClick);
@@ -373,13 +383,15 @@ void TCircuitAnalyzer::ShowStorageEditor(LPROMChip& chip) {
 
 void TCircuitAnalyzer::UpdateMenuItems() {
     const bool open = !Sheets().isEmpty();
-    for (QAction* a : {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem,
-                       WindowTileItem, WindowArrangeItem, WindowMinimizeItem, UndoMenu,
-                       DeleteSelectionMenu, ClearCircuitMenu, SelectAllMenu, PrintMenu}) {
+    for (QAction* a :
+         {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem, WindowTileItem,
+          WindowArrangeItem, WindowMinimizeItem, UndoMenu, DeleteSelectionMenu, ClearCircuitMenu,
+          SelectAllMenu, PrintMenu, PasteItem}) {
         a->setEnabled(open);
     }
     sheetCommands_ = open;
     EditHistoryChanged();
+    EditSelectionChanged();
     for (QWidget* w :
          std::initializer_list<QWidget*>{SaveBtn, RunBtn, StepBtn, DebugBtn, CircuitSpeed}) {
         w->setEnabled(open);
@@ -394,13 +406,15 @@ void TCircuitAnalyzer::SetRunControls(const RunControlState& state) {
     StopBtn->setEnabled(state.StopEnabled);
     DebugBtn->setEnabled(state.DebugEnabled);
     DebugBtn->setChecked(state.DebugDown);
-    for (QAction* a : {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem,
-                       WindowTileItem, WindowArrangeItem, WindowMinimizeItem, UndoMenu,
-                       DeleteSelectionMenu, ClearCircuitMenu, SelectAllMenu, PrintMenu}) {
+    for (QAction* a :
+         {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem, WindowTileItem,
+          WindowArrangeItem, WindowMinimizeItem, UndoMenu, DeleteSelectionMenu, ClearCircuitMenu,
+          SelectAllMenu, PrintMenu, PasteItem}) {
         a->setEnabled(state.SheetCommandsEnabled);
     }
     sheetCommands_ = state.SheetCommandsEnabled;
     EditHistoryChanged();
+    EditSelectionChanged();
     for (QWidget* w : std::initializer_list<QWidget*>{SaveBtn, CircuitSpeed, PageControlControls}) {
         w->setEnabled(state.SheetCommandsEnabled);
     }
@@ -416,6 +430,14 @@ void TCircuitAnalyzer::EditHistoryChanged() {
                                             : tr("Redo"));
     UndoEditItem->setEnabled(sheetCommands_ && editor != nullptr && editor->History().CanUndo());
     RedoEditItem->setEnabled(sheetCommands_ && editor != nullptr && editor->History().CanRedo());
+}
+
+void TCircuitAnalyzer::EditSelectionChanged() {
+    const TCircuitWindow* sheet = ActiveSheet();
+    const bool selected = sheetCommands_ && sheet != nullptr && sheet->Editor().HasSelection();
+    for (QAction* a : {CutItem, CopyItem, DuplicateItem}) {
+        a->setEnabled(selected);
+    }
 }
 
 void TCircuitAnalyzer::ShowZoom(int zoom) {
@@ -520,6 +542,7 @@ void TCircuitAnalyzer::SheetActivated(QMdiSubWindow* window) {
         TimingDiagrams->Activate(sheet);
         sheet->FormActivate();
         EditHistoryChanged();
+        EditSelectionChanged();
     } else if (Sheets().isEmpty()) {
         // The frame also reports no active sheet while the program is in the background; the
         // menus stay then.
@@ -677,6 +700,30 @@ void TCircuitAnalyzer::UndoEditItemClick() {
 void TCircuitAnalyzer::RedoEditItemClick() {
     if (TCircuitWindow* sheet = ActiveSheet()) {
         sheet->Redo();
+    }
+}
+
+void TCircuitAnalyzer::CutItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->Cut();
+    }
+}
+
+void TCircuitAnalyzer::CopyItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->Copy();
+    }
+}
+
+void TCircuitAnalyzer::PasteItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->Paste();
+    }
+}
+
+void TCircuitAnalyzer::DuplicateItemClick() {
+    if (TCircuitWindow* sheet = ActiveSheet()) {
+        sheet->Duplicate();
     }
 }
 

@@ -76,6 +76,11 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     QAction* SelectAllMenu = nullptr;
     QAction* UndoEditItem = nullptr;
     QAction* RedoEditItem = nullptr;
+    // Cut, Copy and Duplicate need a selection on the active sheet, Paste only a sheet.
+    QAction* CutItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* PasteItem = nullptr;
+    QAction* DuplicateItem = nullptr;
     QMenu* Window1 = nullptr;
     QAction* WindowCascadeItem = nullptr;
     QAction* WindowTileItem = nullptr;
@@ -153,6 +158,10 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void SelectAllMenuClick();
     void UndoEditItemClick();
     void RedoEditItemClick();
+    void CutItemClick();
+    void CopyItemClick();
+    void PasteItemClick();
+    void DuplicateItemClick();
     void WindowCascadeItemClick();
     void WindowTileItemClick();
     void WindowArrangeItemClick();
@@ -173,6 +182,7 @@ class TCircuitAnalyzer : public QMainWindow, public SheetHost {
     void SetStatusText(const QString& text) override;
     void SetRunControls(const RunControlState& state) override;
     void EditHistoryChanged() override;
+    void EditSelectionChanged() override;
     void ShowZoom(int zoom) override;
     void ShowStorageEditor(LRAMChip& chip) override;
     void ShowStorageEditor(LPROMChip& chip) override;

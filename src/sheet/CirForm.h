@@ -126,6 +126,15 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     void SelectAll();
     void DeleteSelection();
     void ClearCircuit();
+    // The clipboard's formats: the circuit as its file (the type .cir files are registered as),
+    // the labels the file leaves out, and a picture of it.
+    static constexpr const char* kCircuitMimeType = "application/x-wirewright-circuit";
+    static constexpr const char* kLabelsMimeType = "application/x-wirewright-labels";
+    static constexpr const char* kPictureMimeType = "image/png";
+    void Cut();
+    void Copy();
+    void Paste();
+    void Duplicate();
     // Pointer positions in client coordinates; right and middle presses count alike.
     void FormMouseDown(Qt::MouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
@@ -210,6 +219,9 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     void SetSelectedElementKind(int kind) override { host_.SetSelectedElementKind(kind); }
     bool WireButtonDown() const override { return host_.WireButtonDown(); }
     std::optional<std::pair<int, int>> PointerOnSheet() const override;
+    void PutOnClipboard(const ClipboardCircuit& clip) override;
+    std::optional<ClipboardCircuit> ClipboardContents() const override;
+    void SelectionChanged() override { host_.EditSelectionChanged(); }
 
     SheetHost& host_;
     SheetView* view_ = nullptr;

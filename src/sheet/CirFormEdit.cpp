@@ -62,7 +62,8 @@ std::optional<std::pair<int, int>> TCircuitWindow::PointerOnSheet() const {
     if (!port->rect().contains(at)) {
         return std::nullopt;
     }
-    return std::pair{at.x() + OffX(), at.y() + OffY()};
+    // As the view hands on its events: a sheet pixel covers zoom × zoom pixels of the viewport.
+    return std::pair{at.x() / zoom_ + OffX(), at.y() / zoom_ + OffY()};
 }
 
 void TCircuitWindow::SetStatusText(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "OnSheet.h"
 #include "elements/Kinds.h"
 #include "elements/OutputGate.h"
 #include "elements/PROMChip.h"
@@ -21,31 +22,9 @@ bool IsDrag(TEditState state) {
     return state == esMovingJunction || state == esMovingElement || state == esSelectingArea;
 }
 
-// A dropped item stays on the sheet: past its edge no scrolling would reach it again.
-int OnSheet(int at, int size) {
-    return std::clamp(at, 0, std::max(0, SheetEditor::kSheetSize - size));
-}
-
-void KeepOnSheet(LGate& gate) {
-    const int x = OnSheet(gate.X, gate.Width);
-    const int y = OnSheet(gate.Y, gate.Height);
-    if (x != gate.X || y != gate.Y) {
-        gate.Place(x, y, false);
-    }
-}
-
-// A junction's dot reaches two pixels around its point.
-constexpr int kDotRadius = 2;
-
-void KeepOnSheet(LConnection& junction) {
-    const int x = OnSheet(junction.X - kDotRadius, 2 * kDotRadius + 1) + kDotRadius;
-    const int y = OnSheet(junction.Y - kDotRadius, 2 * kDotRadius + 1) + kDotRadius;
-    if (x != junction.X || y != junction.Y) {
-        junction.SetPosition(x, y);
-    }
-}
-
 }  // namespace
+
+using ww::KeepOnSheet;
 
 SheetEditor::SheetEditor(EditorHost& host, LCircuit& circuit) : host_(host), circuit_(&circuit) {
     Attach(circuit);
@@ -86,8 +65,8 @@ void SheetEditor::Forget() {
 // Whatever the circuit removes, by whichever command, leaves every reference the editor holds.
 void SheetEditor::ForgetItem(const LElement* item) {
     std::erase(undoHistory_, item);
-    if (selection_) {
-        std::erase(*selection_, item);
+    if (selection_ && std::erase(*selection_, item) != 0 && selection_->empty()) {
+        host_.SelectionChanged();
     }
     if (item == hoverConnection_ || item == wireTarget_) {
         overConnection_ = false;
@@ -677,6 +656,7 @@ void SheetEditor::SelectBand() {
         MarkSelected(canvas, item);
     }
     selection_ = std::move(items);
+    host_.SelectionChanged();
 }
 
 void SheetEditor::MarkSelected(Canvas& canvas, LElement* item) {
@@ -704,6 +684,7 @@ void SheetEditor::ClearSelection() {
         }
     }
     selection_.reset();
+    host_.SelectionChanged();
 }
 
 void SheetEditor::GiveUpDrag() {
@@ -937,6 +918,7 @@ void SheetEditor::SelectAll() {
         }
     }
     selection_ = std::move(items);
+    host_.SelectionChanged();
 }
 
 void SheetEditor::DeleteSelection() {
@@ -947,11 +929,16 @@ void SheetEditor::DeleteSelection() {
                         "Are you sure you want to delete the selected elements in the circuit?")) {
         return;
     }
+    RemoveSelection("Delete");
+}
+
+void SheetEditor::RemoveSelection(const char* edit) {
     GiveUpDrag();
-    BeginEdit("Delete");
+    BeginEdit(edit);
     // Taken out first: each removal also leaves the selection.
     const std::vector<LElement*> items = std::move(*selection_);
     selection_.reset();
+    host_.SelectionChanged();
     for (LElement* item : items) {
         if (auto* gate = dynamic_cast<LGate*>(item)) {
             circuit_->RemoveGate(gate);

@@ -41,6 +41,13 @@ struct PopupItems {
     bool EditStorage = false;  // and the bar before it
 };
 
+// A circuit on the clipboard: a circuit file's bytes and the labels, which the file does not hold,
+// by the identifiers in the bytes.
+struct ClipboardCircuit {
+    std::vector<std::uint8_t> Bytes;
+    std::vector<std::pair<std::int32_t, std::string>> Labels;
+};
+
 // What the editor needs of the window it edits in.
 class EditorHost {
   public:
@@ -74,6 +81,11 @@ class EditorHost {
     virtual bool WireButtonDown() const = 0;
     // Where the pointer rests in sheet coordinates, when it is over the sheet.
     virtual std::optional<std::pair<int, int>> PointerOnSheet() const = 0;
+    // The system clipboard: Cut and Copy put a circuit there; nothing when it holds none.
+    virtual void PutOnClipboard(const ClipboardCircuit& clip) = 0;
+    virtual std::optional<ClipboardCircuit> ClipboardContents() const = 0;
+    // Whether anything is selected may have changed.
+    virtual void SelectionChanged() = 0;
 
   protected:
     ~EditorHost() = default;
@@ -157,6 +169,15 @@ class SheetEditor {
         CommitEdit();
         host_.Repaint();
     }
+    // The clipboard (SheetClipboard.cpp). The selected elements and junctions and the wires
+    // between them go as a circuit file of their own; what is pasted gets new identifiers, lands
+    // at the pointer (or 20 px from where it was copied) and becomes the selection.
+    bool HasSelection() const { return selection_.has_value() && !selection_->empty(); }
+    void Copy();
+    void Cut();
+    void Paste();
+    // A copy of the selection 20 px from it, the clipboard left alone.
+    void Duplicate();
 
     // The circuit, then the ghosts of a selection or a drag over it, as the inverted drawing
     // steps would have left the sheet.
@@ -232,6 +253,12 @@ class SheetEditor {
     void OpenPopupMenu(int sx, int sy);
     void FlipSwitch(LSwitchGate* sw);
     void EditElementLabel(LGate* element, bool current);
+    // Delete Selection without its question, as the edit named.
+    void RemoveSelection(const char* edit);
+    ClipboardCircuit SelectionClip() const;
+    // Nothing but a word in the status bar when the bytes are no circuit.
+    void PasteClip(const ClipboardCircuit& clip, const char* edit,
+                   std::optional<std::pair<int, int>> at);
     int OffX() const { return host_.OffX(); }
     int OffY() const { return host_.OffY(); }
     bool Values() const { return host_.ValuesShown(); }

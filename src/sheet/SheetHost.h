@@ -30,6 +30,8 @@ class SheetHost {
     virtual void SetRunControls(const RunControlState& state) = 0;
     // A sheet's Undo or Redo would now do something else.
     virtual void EditHistoryChanged() = 0;
+    // Whether the active sheet has a selection may have changed.
+    virtual void EditSelectionChanged() = 0;
     // The active sheet's zoom, 1 to TCircuitWindow::kMaxZoom; 0 when the sheet closes.
     virtual void ShowZoom(int zoom) = 0;
     // The chip's storage editor, modal: returns once it has closed, confirmed or not.

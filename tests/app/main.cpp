@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClipboardAppTest.h"
 #include "DialogsTest.h"
 #include "EditingAppTest.h"
 #include "FileCommandsTest.h"
@@ -13,6 +14,6 @@
 
 int main(int argc, char** argv) {
     return RunQtTests<MainWindowTest, FileCommandsTest, DialogsTest, PaletteTest, StorageDialogTest,
-                      HelpTest, PrintTest, EditingAppTest, SavePromptsTest, ViewExportTest>(argc,
-                                                                                            argv);
+                      HelpTest, PrintTest, EditingAppTest, SavePromptsTest, ViewExportTest,
+                      ClipboardAppTest>(argc, argv);
 }

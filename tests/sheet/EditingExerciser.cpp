@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditingExerciser.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -39,19 +40,27 @@ enum class Act {
     Save,
     Run,
     Values,
+    Cut,
+    Copy,
+    Paste,
+    Duplicate,
 };
 
 constexpr const char* kActNames[] = {"move",          "left press", "left release", "right press",
                                      "right release", "Esc",        "menu kind",    "palette",
                                      "undo",          "select all", "delete",       "clear",
-                                     "scroll",        "save",       "run",          "values"};
+                                     "scroll",        "save",       "run",          "values",
+                                     "Cut",           "Copy",       "Paste",        "Duplicate"};
 
 // Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
 // now and then a single act comes in between, also in the middle of a gesture.
-enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single };
-constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 8};
+enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single, Clipboard };
+constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 8, 3};
 // How often each single act comes, in the order of Act.
-constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1};
+constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 1, 1, 1, 1};
+// Pastes and duplicates stop adding once the sheet holds this many items, which a selection
+// copied again and again would otherwise double.
+constexpr std::size_t kPasteLimit = 400;
 
 struct Step {
     Act What;
@@ -72,6 +81,7 @@ class Exercise {
         int Moves = 0;
         int Removals = 0;
         int Menus = 0;
+        int Pastes = 0;
     };
     Tally Done;
 
@@ -279,6 +289,24 @@ class Exercise {
                 add(Act::Delete);
                 break;
             }
+            case Gesture::Clipboard: {
+                // A band around something, then Cut, Copy or Duplicate, and a paste somewhere.
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const QPoint centre = OnElement();
+                const QPoint from = centre - QPoint(Number(15, 80), Number(15, 80));
+                const QPoint to = centre + QPoint(Number(15, 80), Number(15, 80));
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                constexpr Act kCommands[] = {Act::Cut, Act::Copy, Act::Duplicate};
+                add(kCommands[Number(0, 2)]);
+                if (Chance(0.7)) {
+                    add(Act::Paste, Anywhere());
+                }
+                break;
+            }
             case Gesture::Single: {
                 std::discrete_distribution<int> act(std::begin(kActWeights), std::end(kActWeights));
                 const auto what = static_cast<Act>(act(rng_));
@@ -360,6 +388,28 @@ class Exercise {
                 break;
             case Act::Values:
                 f_.Sheet->SetDebug(!f_.Sheet->DebugMode);
+                break;
+            case Act::Cut:
+                f_.Sheet->Cut();
+                break;
+            case Act::Copy:
+                f_.Sheet->Copy();
+                break;
+            case Act::Paste:
+                if (Items() < kPasteLimit) {
+                    // At the pointer when it rests over the sheet, otherwise beside the originals.
+                    QWidget* port = f_.Sheet->View()->viewport();
+                    QCursor::setPos(Chance(0.6) ? port->mapToGlobal(at)
+                                                : port->mapToGlobal(QPoint(-50, -50)));
+                    const std::size_t items = Items();
+                    f_.Sheet->Paste();
+                    Done.Pastes += Items() > items ? 1 : 0;
+                }
+                break;
+            case Act::Duplicate:
+                if (Items() < kPasteLimit) {
+                    f_.Sheet->Duplicate();
+                }
                 break;
         }
         return {};
@@ -483,7 +533,7 @@ void EditingExerciser::randomEditingKeepsTheSheetSound() {
         const auto& d = exercise.Done;
         qInfo(
             "seed %u: %d steps, up to %zu items; %d drops, %d wires, %d bends, %d moves, "
-            "%d removals, %d menu choices",
-            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals, d.Menus);
+            "%d removals, %d menu choices, %d pastes",
+            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals, d.Menus, d.Pastes);
     }
 }

@@ -50,19 +50,28 @@ enum class Act {
     Tick,
     EditUndo,
     EditRedo,
+    Cut,
+    Copy,
+    Paste,
+    Duplicate,
 };
 
 constexpr const char* kActNames[] = {
     "move",    "left press", "left release", "right press", "right release", "Esc",    "menu kind",
     "palette", "undo",       "select all",   "delete",      "clear",         "scroll", "save",
-    "run",     "values",     "modal dialog", "step",        "tick",          "Undo",   "Redo"};
+    "run",     "values",     "modal dialog", "step",        "tick",          "Undo",   "Redo",
+    "Cut",     "Copy",       "Paste",        "Duplicate"};
 
 // Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
 // now and then a single act comes in between, also in the middle of a gesture.
-enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single };
-constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 10};
+enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single, Clipboard };
+constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 10, 3};
 // How often each single act comes, in the order of Act.
-constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 2, 2, 2, 0, 0};
+constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2,
+                                  2,  1, 1, 2, 2, 2, 0, 0, 1, 1, 1, 1};
+// Pastes and duplicates stop adding once the sheet holds this many items, which a selection
+// copied again and again would otherwise double.
+constexpr std::size_t kPasteLimit = 400;
 
 struct Step {
     Act What;
@@ -122,6 +131,7 @@ class Exercise {
         int Moves = 0;
         int Removals = 0;
         int Interruptions = 0;
+        int Pastes = 0;
     };
     Tally Done;
 
@@ -402,6 +412,25 @@ class Exercise {
                 add(Act::Delete);
                 break;
             }
+            case Gesture::Clipboard: {
+                // A band around something, then Cut, Copy or Duplicate, and a paste somewhere.
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const Point centre = OnElement();
+                const Point from = {centre.X - Number(15, 80), centre.Y - Number(15, 80)};
+                const Point to = {centre.X + Number(15, 80), centre.Y + Number(15, 80)};
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                constexpr Act kCommands[] = {Act::Cut, Act::Copy, Act::Duplicate};
+                add(kCommands[Number(0, 2)]);
+                interrupt();
+                if (Chance(0.7)) {
+                    add(Act::Paste, Anywhere());
+                }
+                break;
+            }
             case Gesture::Single: {
                 std::discrete_distribution<int> act(std::begin(kActWeights), std::end(kActWeights));
                 const auto what = static_cast<Act>(act(rng_));
@@ -511,6 +540,48 @@ class Exercise {
             case Act::EditRedo:
                 h_.Editor.Redo();
                 break;
+            case Act::Cut:
+                h_.Editor.Cut();
+                break;
+            case Act::Copy:
+                h_.Editor.Copy();
+                break;
+            case Act::Paste:
+                if (Items() < kPasteLimit) {
+                    return Paste(at);
+                }
+                break;
+            case Act::Duplicate:
+                if (Items() < kPasteLimit) {
+                    const std::size_t items = Items();
+                    h_.Editor.Duplicate();
+                    Done.Pastes += Items() > items ? 1 : 0;
+                }
+                break;
+        }
+        return {};
+    }
+
+    // At the pointer or, with none over the sheet, beside the originals; now and then from a
+    // clipboard whose bytes were cut short, which must change nothing.
+    std::string Paste(Point at) {
+        const std::optional<ClipboardCircuit> held = h_.Clipboard;
+        const bool damaged = held.has_value() && Chance(0.15);
+        if (damaged) {
+            const std::size_t size = held->Bytes.size();
+            h_.Clipboard->Bytes.resize(size - std::size_t(Number(1, int(size))));
+        }
+        if (Chance(0.6)) {
+            h_.Pointer = std::pair{at.X + h_.OffX(), at.Y + h_.OffY()};
+        }
+        const std::vector<std::uint8_t> before = h_.Circuit->SaveToBytes();
+        const std::size_t items = Items();
+        h_.Editor.Paste();
+        Done.Pastes += Items() > items ? 1 : 0;
+        h_.Pointer.reset();
+        h_.Clipboard = held;
+        if (damaged && h_.Circuit->SaveToBytes() != before) {
+            return "a damaged clipboard changed the sheet";
         }
         return {};
     }
@@ -610,12 +681,13 @@ TEST(EditorExerciser, RandomEditingKeepsTheSheetSound) {
         const auto& d = exercise.Done;
         std::printf(
             "seed %u: %d steps, up to %zu items; %d drops, %d wires, %d bends, %d moves, "
-            "%d removals, %d menu choices, %d drags interrupted\n",
+            "%d removals, %d menu choices, %d drags interrupted, %d pastes\n",
             seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals,
-            exercise.MenuChoices(), d.Interruptions);
+            exercise.MenuChoices(), d.Interruptions, d.Pastes);
         // A run that did nothing of note proves nothing.
         EXPECT_GT(d.Drops, 0);
         EXPECT_GT(d.Moves, 0);
+        EXPECT_GT(d.Pastes, 0);
     }
 }
 

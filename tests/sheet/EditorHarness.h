@@ -45,6 +45,9 @@ class EditorHarness : public EditorHost {
     bool Modified = false;
     bool RepaintRequested = false;
     int HistoryChanges = 0;
+    // The system clipboard's circuit, which two harnesses may hand each other.
+    std::optional<ClipboardCircuit> Clipboard;
+    int SelectionChanges = 0;
 
     // The pointer in window coordinates, as the view hands it on.
     void Press(int x, int y, bool left = true) { Editor.Press(left, x + offX_, y + offY_); }
@@ -147,6 +150,9 @@ class EditorHarness : public EditorHost {
     void SetSelectedElementKind(int kind) override { Kind = kind; }
     bool WireButtonDown() const override { return WireDown; }
     std::optional<std::pair<int, int>> PointerOnSheet() const override { return Pointer; }
+    void PutOnClipboard(const ClipboardCircuit& clip) override { Clipboard = clip; }
+    std::optional<ClipboardCircuit> ClipboardContents() const override { return Clipboard; }
+    void SelectionChanged() override { ++SelectionChanges; }
 
   private:
     template <class T>

@@ -14,6 +14,7 @@ class QuietHost : public SheetHost {
     void SetStatusText(const QString&) override {}
     void SetRunControls(const RunControlState&) override {}
     void EditHistoryChanged() override {}
+    void EditSelectionChanged() override {}
     void ShowZoom(int) override {}
     void ShowStorageEditor(LRAMChip&) override {}
     void ShowStorageEditor(LPROMChip&) override {}
