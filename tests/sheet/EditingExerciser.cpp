@@ -39,19 +39,20 @@ enum class Act {
     Save,
     Run,
     Values,
+    Arrow,
 };
 
-constexpr const char* kActNames[] = {"move",          "left press", "left release", "right press",
-                                     "right release", "Esc",        "menu kind",    "palette",
-                                     "undo",          "select all", "delete",       "clear",
-                                     "scroll",        "save",       "run",          "values"};
+constexpr const char* kActNames[] = {
+    "move",      "left press", "left release", "right press", "right release", "Esc",
+    "menu kind", "palette",    "undo",         "select all",  "delete",        "clear",
+    "scroll",    "save",       "run",          "values",      "arrow"};
 
 // Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
 // now and then a single act comes in between, also in the middle of a gesture.
-enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single };
-constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 8};
+enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single, SelectionMove };
+constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 8, 5};
 // How often each single act comes, in the order of Act.
-constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1};
+constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 2};
 
 struct Step {
     Act What;
@@ -72,6 +73,7 @@ class Exercise {
         int Moves = 0;
         int Removals = 0;
         int Menus = 0;
+        int SelectionMoves = 0;
     };
     Tally Done;
 
@@ -286,6 +288,26 @@ class Exercise {
                                    what == Act::Palette && Chance(0.3) ? 0 : AnyKind()});
                 break;
             }
+            case Gesture::SelectionMove: {
+                // Everything selected, then dragged from one of its items or moved by arrows.
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                add(Act::SelectAll);
+                if (Chance(0.4)) {
+                    for (int i = Number(1, 4); i > 0; --i) {
+                        add(Act::Arrow, {}, Number(0, 7));
+                    }
+                    break;
+                }
+                const QPoint from = Chance(0.3) ? NearConnection() : OnElement();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                const QPoint to = Near(from);
+                add(Act::Move, (from + to) / 2);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                break;
+            }
         }
     }
 
@@ -316,6 +338,7 @@ class Exercise {
                         ++moved_;
                         ++Done.Moves;
                     }
+                    Done.SelectionMoves += state == esMovingSelection ? 1 : 0;
                 }
                 break;
             case Act::RightPress:
@@ -340,7 +363,8 @@ class Exercise {
                 f_.Sheet->SelectAll();
                 break;
             case Act::Delete:
-                if (f_.Sheet->Editor().Selection()) {
+                if (f_.Sheet->Editor().Selection() ||
+                    f_.Sheet->Editor().SelectedWire() != nullptr) {
                     f_.Host.Prompts.Answers.push_back(Chance(0.7));
                 }
                 f_.Sheet->DeleteSelection();
@@ -361,6 +385,13 @@ class Exercise {
             case Act::Values:
                 f_.Sheet->SetDebug(!f_.Sheet->DebugMode);
                 break;
+            case Act::Arrow: {
+                constexpr Qt::Key kArrows[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right,
+                                               Qt::Key_Down};
+                QTest::keyClick(f_.Sheet->View(), kArrows[step.Kind % 4],
+                                step.Kind >= 4 ? Qt::ShiftModifier : Qt::NoModifier);
+                break;
+            }
         }
         return {};
     }
@@ -483,7 +514,8 @@ void EditingExerciser::randomEditingKeepsTheSheetSound() {
         const auto& d = exercise.Done;
         qInfo(
             "seed %u: %d steps, up to %zu items; %d drops, %d wires, %d bends, %d moves, "
-            "%d removals, %d menu choices",
-            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals, d.Menus);
+            "%d removals, %d menu choices, %d presses on a selection",
+            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals, d.Menus,
+            d.SelectionMoves);
     }
 }
