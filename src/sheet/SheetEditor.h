@@ -260,7 +260,7 @@ class SheetEditor {
     void InvertSelectionGhosts(Canvas& canvas) const;
     // Every moving item at its place at the press shifted by (dx, dy).
     void PlaceSelection(int dx, int dy);
-    // The part of a shift of the selection that keeps every item on the sheet.
+    // The part of a shift of the selection from where it is that keeps every item on the sheet.
     std::pair<int, int> ShiftOnSheet(int dx, int dy) const;
     bool NudgeSelection(int key, bool shift);
     void UnmarkSelected(Canvas& canvas, LElement* item);

@@ -15,21 +15,18 @@ namespace {
 constexpr int kClickReach = 2;
 
 // How far a shift may go each way while every item stays where scrolling reaches it: an
-// element's box within the sheet, a junction's dot of two pixels around its point too.
+// element's box within the sheet, a junction's dot of two pixels around its point too. An item
+// that lay past an edge already (a file may hold one) may come closer but goes no further.
 struct ShiftRange {
     long long Low = std::numeric_limits<int>::min();
     long long High = std::numeric_limits<int>::max();
 
     void Keep(long long at, long long size) {
         const long long last = std::max(0LL, SheetEditor::kSheetSize - size);
-        Low = std::max(Low, -at);
-        High = std::min(High, last - at);
+        Low = std::max(Low, std::min(-at, 0LL));
+        High = std::min(High, std::max(last - at, 0LL));
     }
-    // A group wider than the sheet, or one that already lay off it, keeps its left and top
-    // edge on the sheet.
-    int Limit(int shift) const {
-        return static_cast<int>(Low > High ? Low : std::clamp<long long>(shift, Low, High));
-    }
+    int Limit(int shift) const { return static_cast<int>(std::clamp<long long>(shift, Low, High)); }
 };
 
 constexpr int kDotRadius = 2;
@@ -123,8 +120,11 @@ void SheetEditor::DropMovedSelection() {
         return;
     }
     // The group lands whole: an item held at the edge holds the others back with it.
-    const auto [dx, dy] = ShiftOnSheet(0, 0);
-    PlaceSelection(groupShiftX_ + dx, groupShiftY_ + dy);
+    const int shiftX = groupShiftX_;
+    const int shiftY = groupShiftY_;
+    PlaceSelection(0, 0);
+    const auto [dx, dy] = ShiftOnSheet(shiftX, shiftY);
+    PlaceSelection(dx, dy);
     EndMovingSelection();
     CommitEdit();
     host_.Repaint();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "EditorHarness.h"
+#include "elements/NotGate.h"
 
 namespace {
 
@@ -470,6 +471,26 @@ TEST(GroupMove, NudgesStopAtTheEdgeWithTheGroupWhole) {
     EXPECT_TRUE(h.Editor.Key(skLeft));
     EXPECT_EQ(h.Editor.History().UndoSteps(), steps);
     EXPECT_EQ(h.Shown(), Repainted(h));
+}
+
+// A file may hold an item past the sheet's edge: the group may bring it closer, never further.
+TEST(GroupMove, AnItemPastTheEdgeGoesNoFurther) {
+    EditorHarness h;
+    const Group g = Build(h);
+    LGate* far = h.Circuit->NewNotGate();
+    far->Place(SheetEditor::kSheetSize + 40, 100, false);
+    h.Editor.SelectAll();
+    const Places before = PlacesOf({g.Switch, far});
+    EXPECT_TRUE(h.Editor.Key(skRight, true));
+    EXPECT_EQ(PlacesOf({g.Switch, far}), before);
+    EXPECT_TRUE(h.Editor.Key(skLeft, true));
+    EXPECT_EQ(PlacesOf({g.Switch, far}), Shifted(before, -10, 0));
+    EXPECT_TRUE(h.Editor.Key(skDown));
+    EXPECT_EQ(PlacesOf({g.Switch, far}), Shifted(before, -10, 1));
+    // Dragged past the right edge, it stays where it was across.
+    const auto [x, y] = Centre(h, g.Not);
+    Drag(h, x, y, x + 200, y + 20);
+    EXPECT_EQ(PlacesOf({g.Switch, far}), Shifted(before, -10, 21));
 }
 
 TEST(GroupMove, NudgesWorkWhileRunning) {
