@@ -752,14 +752,19 @@ void EditingAppTest::arrowKeysNudgeTheSelection() {
     QCOMPARE(app.Window->UndoEditItem->text(), QStringLiteral("Undo Move"));
     QCOMPARE(Shown(sheet), Repainted(sheet));
 
+    // Undo loads the circuit anew: the switch is found again.
+    const auto switchAt = [sheet] {
+        const LGate* first = sheet->Circuit->Gates().front();
+        return QPoint(first->X, first->Y);
+    };
     Type(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(QPoint(s->X, s->Y), sAt);
+    QCOMPARE(switchAt(), sAt);
 
     // A click on empty sheet ends the selection: the arrow scrolls.
     ClickSheet(sheet, QPoint(20, 150));
     QVERIFY(!sheet->Editor().Selection().has_value());
     Type(key, modifiers);
-    QCOMPARE(QPoint(s->X, s->Y), sAt);
+    QCOMPARE(switchAt(), sAt);
     const auto step = [](int by, const QScrollBar* bar) {
         return by == 0 ? 0 : by > 0 ? bar->singleStep() : -bar->singleStep();
     };
