@@ -50,17 +50,17 @@ class BenchHost : public EditorHost {
 };
 
 // 1,000 chains of a switch and 99 NOT gates: 100,000 elements and as many wires, laid out in
-// rows beyond the window but for the first.
-std::unique_ptr<BenchHost> LargeSheet() {
+// rows beyond the window but for the first; with a smaller pitch, overlapping, within the sheet.
+std::unique_ptr<BenchHost> LargeSheet(int across = 60, int down = 40) {
     auto host = std::make_unique<BenchHost>();
     LCircuit& c = host->Circuit;
     for (int chain = 0; chain < 1000; ++chain) {
-        const int y = 40 + chain * 40;
+        const int y = 40 + chain * down;
         LGate* prev = c.NewSwitch();
         prev->Place(20, y, true);
         for (int i = 1; i < 100; ++i) {
             LGate* n = c.NewNotGate();
-            n->Place(20 + i * 60, y, true);
+            n->Place(20 + i * across, y, true);
             c.NewWire(prev->Output(0), n->Input(0));
             prev = n;
         }
@@ -136,6 +136,39 @@ void BM_PasteThenUndo(benchmark::State& state) {
     state.counters["items pasted"] = pasted;
 }
 BENCHMARK(BM_PasteThenUndo)->Unit(benchmark::kMillisecond);
+
+// One pointer move while all 100,000 elements are dragged as a selection: their ghosts and
+// those of their wires drawn away and drawn again.
+void BM_DragSelectionStep(benchmark::State& state) {
+    const auto host = LargeSheet();
+    host->Editor.SelectAll();
+    const LGate* gate = *std::next(host->Circuit.Gates().begin(), 3);
+    const int x = gate->X + gate->Width / 2;
+    const int y = gate->Y + gate->Height / 2;
+    host->Editor.Move(x, y);
+    host->Editor.Press(true, x, y);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        host->Editor.Move(x + 5 + step % 2, y + 5);
+    }
+    host->Editor.Key(27);
+    host->Editor.Release(true);
+}
+BENCHMARK(BM_DragSelectionStep)->Unit(benchmark::kMillisecond);
+
+// One arrow key on a selection of all 100,000 elements: the move, its step of the history and
+// the repaint.
+void BM_NudgeSelection(benchmark::State& state) {
+    const auto host = LargeSheet(24, 2);
+    host->Editor.SelectAll();
+    int step = 0;
+    for (auto _ : state) {
+        host->Editor.Key(++step % 2 != 0 ? skDown : skUp);
+    }
+    state.counters["undo steps"] = static_cast<double>(host->Editor.History().UndoSteps());
+}
+BENCHMARK(BM_NudgeSelection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -160,6 +160,15 @@ LGate* LCircuit::SwitchAt(std::int32_t x, std::int32_t y) const {
     return nullptr;
 }
 
+LWire* LCircuit::WireAt(std::int32_t x, std::int32_t y) const {
+    for (LWire* w : wires_) {
+        if (w->HitTest(x, y)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int offY) const {
     std::vector<LElement*> items;
     for (LGate* g : gates_) {

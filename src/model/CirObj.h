@@ -116,6 +116,7 @@ class LCircuit {
     LGate* SwitchAt(std::int32_t x, std::int32_t y) const;
     LGate* RAMChipAt(std::int32_t x, std::int32_t y) const;
     LGate* PROMChipAt(std::int32_t x, std::int32_t y) const;
+    LWire* WireAt(std::int32_t x, std::int32_t y) const;
     // Elements strictly inside the band (client coordinates), then junctions.
     std::vector<LElement*> ItemsInRect(const Rect& rect, int offX, int offY) const;
 

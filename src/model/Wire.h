@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <utility>
+
 #include "Connect.h"
 #include "Element.h"
 #include "IntrusiveList.h"
@@ -34,10 +38,15 @@ class LWire : public LElement {
 
     void Draw(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const;
     void Erase(Canvas& canvas, int offX, int offY, bool ghost) const;
+    // Within 2 pixels of its route, ends included.
+    bool HitTest(std::int32_t x, std::int32_t y) const;
 
   private:
     LWire(LCircuit& circuit, LConnection* first, LConnection* second);
     ~LWire() override = default;
+    // The route's four corners in sheet coordinates, from the start of its drawing: three
+    // segments, always horizontal or vertical.
+    std::array<std::pair<std::int32_t, std::int32_t>, 4> Corners() const;
     void Route(Canvas& canvas, int offX, int offY) const;
 
     ListHook<LWire> hook_;

@@ -150,6 +150,16 @@ class SheetView : public QAbstractScrollArea {
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
+        // An arrow moves the selection when there is one; otherwise it scrolls as before.
+        if (const int arrow = SheetKey(event); arrow != 0) {
+            bool used = false;
+            const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+            Handle([&] { used = sheet_.FormKeyPress(arrow, shift); });
+            if (used) {
+                event->accept();
+                return;
+            }
+        }
         if (const QString text = event->text(); !text.isEmpty()) {
             Handle([&] { sheet_.FormKeyPress(text.at(0).unicode()); });
         }
@@ -172,6 +182,25 @@ class SheetView : public QAbstractScrollArea {
     template <class Handler>
     void Handle(Handler&& handler) {
         ww::RunCommand(sheet_.host_.UserPrompts(), &sheet_, std::forward<Handler>(handler));
+    }
+
+    // The editor's code of an arrow key, alone or with Shift; 0 for every other key.
+    static int SheetKey(const QKeyEvent* event) {
+        if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier) {
+            return 0;
+        }
+        switch (event->key()) {
+            case Qt::Key_Left:
+                return skLeft;
+            case Qt::Key_Right:
+                return skRight;
+            case Qt::Key_Up:
+                return skUp;
+            case Qt::Key_Down:
+                return skDown;
+            default:
+                return 0;
+        }
     }
 
     // The sheet pixel under the pointer; left of or above the viewport rounds down as well.

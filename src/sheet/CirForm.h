@@ -139,8 +139,9 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     void FormMouseDown(Qt::MouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
     void FormMouseUp(Qt::MouseButton button);
-    // Only Esc (27) does anything.
-    void FormKeyPress(int key);
+    // Esc (27) and the arrows (TSheetKey) do something; true when an arrow moved the selection,
+    // which the view then keeps from its scroll bars.
+    bool FormKeyPress(int key, bool shift = false);
 
     // The element pop-up menu; its items only note the choice.
     QMenu* PopupMenuElement = nullptr;

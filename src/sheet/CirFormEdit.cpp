@@ -159,8 +159,8 @@ void TCircuitWindow::FormMouseUp(Qt::MouseButton button) {
     editor_->Release(button == Qt::LeftButton);
 }
 
-void TCircuitWindow::FormKeyPress(int key) {
-    editor_->Key(key);
+bool TCircuitWindow::FormKeyPress(int key, bool shift) {
+    return editor_->Key(key, shift);
 }
 
 // ---- Pop-up menu ----------------------------------------------------------------------------

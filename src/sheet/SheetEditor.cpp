@@ -19,7 +19,8 @@ constexpr int kEscape = 27;
 constexpr std::size_t kUndoLimit = 100;
 
 bool IsDrag(TEditState state) {
-    return state == esMovingJunction || state == esMovingElement || state == esSelectingArea;
+    return state == esMovingJunction || state == esMovingElement || state == esSelectingArea ||
+           state == esMovingSelection;
 }
 
 }  // namespace
@@ -52,6 +53,8 @@ void SheetEditor::Forget() {
     dragJunction_ = nullptr;
     popupRAM_ = nullptr;
     popupPROM_ = nullptr;
+    selectedWire_ = nullptr;
+    EndMovingSelection();
     ForgetWire();
     if (!wiring && state_ != esIdle) {
         state_ = esIdle;
@@ -87,6 +90,14 @@ void SheetEditor::ForgetItem(const LElement* item) {
     drop(dragJunction_);
     drop(popupRAM_);
     drop(popupPROM_);
+    drop(selectedWire_);
+    drop(groupGrip_);
+    if (!groupItems_.empty()) {
+        std::erase_if(groupItems_, [item](const MovingItem& moving) {
+            return moving.Gate == item || moving.Junction == item;
+        });
+        std::erase(groupWires_, item);
+    }
 }
 
 void SheetEditor::ShowStatus() {
@@ -229,11 +240,13 @@ void SheetEditor::GoIdle() {
     ShowStatus();
 }
 
-void SheetEditor::Key(int key) {
+bool SheetEditor::Key(int key, bool shift) {
     if (key != kEscape) {
-        return;
+        return NudgeSelection(key, shift);
     }
-    if (state_ == esPlacingElement) {
+    if (state_ == esMovingSelection) {
+        GiveUpDrag();
+    } else if (state_ == esPlacingElement) {
         if (pendingElement_ != nullptr) {
             circuit_->RemoveGate(pendingElement_);
         }
@@ -246,6 +259,7 @@ void SheetEditor::Key(int key) {
     } else if (state_ == esWiring && rubberWire_ == nullptr) {
         GoIdle();
     }
+    return false;
 }
 
 void SheetEditor::RecordAdded(LElement* item) {
@@ -437,6 +451,9 @@ void SheetEditor::Press(bool left, int sx, int sy) {
         // The button is down already: the last press's release never came.
         Interrupt();
         leftDown_ = true;
+        if (PressOnSelection(sx, sy)) {
+            return;
+        }
     }
     ClearSelection();
     if (!left) {
@@ -523,6 +540,9 @@ void SheetEditor::Move(int sx, int sy) {
             bandEndY_ = y;
             canvas.DrawFocusRect(BandRect());
             break;
+        case esMovingSelection:
+            MoveSelection(sx, sy);
+            break;
         default:
             break;
     }
@@ -549,10 +569,13 @@ void SheetEditor::Release(bool left) {
         case esSelectingArea:
             SelectBand();
             break;
+        case esMovingSelection:
+            DropMovedSelection();
+            break;
         default:
             break;
     }
-    if (!selection_) {
+    if (!selection_ && selectedWire_ == nullptr) {
         circuit_->PropagateFromSwitches();
         circuit_->PropagateFromClocks();
         // With the value display on, wire colours may have changed as well as the lamps.
@@ -650,6 +673,7 @@ void SheetEditor::SelectBand() {
     std::vector<LElement*> items = circuit_->ItemsInRect(BandRect(), OffX(), OffY());
     state_ = esIdle;
     if (items.empty()) {
+        SelectWireAt(bandStartX_ + OffX(), bandStartY_ + OffY());
         return;
     }
     for (LElement* item : items) {
@@ -670,6 +694,13 @@ void SheetEditor::MarkSelected(Canvas& canvas, LElement* item) {
 }
 
 void SheetEditor::ClearSelection() {
+    if (state_ == esMovingSelection) {
+        GiveUpDrag();
+    }
+    if (selectedWire_ != nullptr) {
+        InvertWireMark(host_.SheetCanvas());
+        selectedWire_ = nullptr;
+    }
     if (!selection_) {
         return;
     }
@@ -718,6 +749,9 @@ void SheetEditor::GiveUpDrag() {
             canvas.DrawFocusRect(BandRect());
             state_ = esIdle;
             break;
+        case esMovingSelection:
+            GiveUpMovingSelection();
+            break;
         case esWiring:
             // Wiring goes on; the release ends it as usual.
             DropRubberWire();
@@ -728,6 +762,10 @@ void SheetEditor::GiveUpDrag() {
 }
 
 void SheetEditor::DrawUnderEdit(Canvas& canvas) {
+    if (state_ == esMovingSelection && groupMoved_) {
+        DrawMovingSelection(canvas);
+        return;
+    }
     const int offX = OffX();
     const int offY = OffY();
     const bool values = Values();
@@ -755,6 +793,9 @@ void SheetEditor::DrawUnderEdit(Canvas& canvas) {
         for (LElement* item : *selection_) {
             MarkSelected(canvas, item);
         }
+    }
+    if (selectedWire_ != nullptr) {
+        InvertWireMark(canvas);
     }
     if (junction != nullptr) {
         junction->DrawDot(canvas, offX, offY, true);
@@ -922,7 +963,7 @@ void SheetEditor::SelectAll() {
 }
 
 void SheetEditor::DeleteSelection() {
-    if (!selection_) {
+    if (!selection_ && selectedWire_ == nullptr) {
         return;
     }
     if (!host_.AskYesNo("Delete Selection",
@@ -935,8 +976,13 @@ void SheetEditor::DeleteSelection() {
 void SheetEditor::RemoveSelection(const char* edit) {
     GiveUpDrag();
     BeginEdit(edit);
+    if (LWire* wire = selectedWire_) {
+        selectedWire_ = nullptr;
+        circuit_->RemoveWire(wire);
+    }
     // Taken out first: each removal also leaves the selection.
-    const std::vector<LElement*> items = std::move(*selection_);
+    const std::vector<LElement*> items =
+        selection_ ? std::move(*selection_) : std::vector<LElement*>();
     selection_.reset();
     host_.SelectionChanged();
     for (LElement* item : items) {
@@ -1074,7 +1120,9 @@ std::string SheetEditor::CheckInvariants() const {
         {"HitElement", hitElement_},
         {"DragJunction", dragJunction_},
         {"PopupRAM", popupRAM_},
-        {"PopupPROM", popupPROM_}};
+        {"PopupPROM", popupPROM_},
+        {"SelectedWire", selectedWire_},
+        {"GroupGrip", groupGrip_}};
     for (const auto& [name, item] : references) {
         if (!in(item)) {
             return std::string(name) + " refers to a removed item";
@@ -1099,6 +1147,20 @@ std::string SheetEditor::CheckInvariants() const {
                 item == pendingJunction_) {
                 return "selection holds something it must not";
             }
+        }
+    }
+    if (selectedWire_ != nullptr && (selection_ || selectedWire_ == rubberWire_)) {
+        return "a wire selected beside a selection or while it is drawn";
+    }
+    if ((state_ == esMovingSelection) != (groupGrip_ != nullptr || groupMoved_) ||
+        (state_ == esMovingSelection && !selection_)) {
+        return "selection move and editing state disagree";
+    }
+    for (const MovingItem& moving : groupItems_) {
+        if (!in(moving.Gate) || !in(moving.Junction) ||
+            !IsSelected(moving.Gate != nullptr ? static_cast<const LElement*>(moving.Gate)
+                                               : moving.Junction)) {
+            return "a moving item that is not selected";
         }
     }
     if ((pendingElement_ != nullptr) != (state_ == esPlacingElement) ||

@@ -23,6 +23,16 @@ enum TEditState : std::int32_t {
     esMovingJunction = 3,
     esMovingElement = 4,
     esSelectingArea = 5,
+    // A selection of two or more items dragged as one, from the press on one of them.
+    esMovingSelection = 6,
+};
+
+// Keys that type no character, numbered past every character code.
+enum TSheetKey : std::int32_t {
+    skLeft = 0x110000,
+    skUp = 0x110001,
+    skRight = 0x110002,
+    skDown = 0x110003,
 };
 
 enum TPopupChoice : std::int32_t {
@@ -108,8 +118,10 @@ class SheetEditor {
     void Press(bool left, int sx, int sy);
     void Move(int sx, int sy);
     void Release(bool left);
-    // Only Esc (27) does anything.
-    void Key(int key);
+    // Esc (27) gives up a placement, wiring before a wire starts and the drag of a selection.
+    // The arrows move the selection by a pixel, with shift by ten. True when an arrow went to
+    // the selection: whenever there is one to move and no button is down.
+    bool Key(int key, bool shift = false);
     // The release of the left button will not come (a modal dialog took the pointer, the grab
     // was lost): a drag is given up, and what the release does for the palette is done now.
     void Interrupt();
@@ -183,7 +195,9 @@ class SheetEditor {
     // steps would have left the sheet.
     void DrawUnderEdit(Canvas& canvas);
     // Marks of an edit in progress are on the sheet: a selection, a ghost, a waiting item.
-    bool HasMarks() const { return selection_.has_value() || state_ != esIdle; }
+    bool HasMarks() const {
+        return selection_.has_value() || selectedWire_ != nullptr || state_ != esIdle;
+    }
     // The whole circuit drawn again, keeping the marks of an edit in progress.
     void RedrawCircuit();
     // A tick or a step and its drawing, which may go over a drag's ghosts; over the marks of an
@@ -203,6 +217,8 @@ class SheetEditor {
     // Selected elements and junctions; none is different from an empty selection.
     const std::optional<std::vector<LElement*>>& Selection() const { return selection_; }
     const std::string& StatusText() const { return statusText_; }
+    // A wire clicked on, which Delete Selection removes; never at the same time as a selection.
+    LWire* SelectedWire() const { return selectedWire_; }
     // Empty while every reference is an item of the circuit or none, no loose end or unplaced
     // item lingers and the state agrees with the references; otherwise what is broken.
     std::string CheckInvariants() const;
@@ -259,6 +275,25 @@ class SheetEditor {
     // Nothing but a word in the status bar when the bytes are no circuit.
     void PasteClip(const ClipboardCircuit& clip, const char* edit,
                    std::optional<std::pair<int, int>> at);
+    // Moving the selection (SheetGroupMove.cpp).
+    bool PressOnSelection(int sx, int sy);
+    void StartMovingSelection();
+    void MoveSelection(int sx, int sy);
+    void DropMovedSelection();
+    void GiveUpMovingSelection();
+    void EndMovingSelection();
+    void DrawMovingSelection(Canvas& canvas);
+    // The ghosts of the moving items and of their wires, each wire once, drawn by inversion.
+    void InvertSelectionGhosts(Canvas& canvas) const;
+    // Every moving item at its place at the press shifted by (dx, dy).
+    void PlaceSelection(int dx, int dy);
+    // The part of a shift of the selection from where it is that keeps every item on the sheet.
+    std::pair<int, int> ShiftOnSheet(int dx, int dy) const;
+    bool NudgeSelection(int key, bool shift);
+    void UnmarkSelected(Canvas& canvas, LElement* item);
+    // The wire under a click that selected nothing else.
+    void SelectWireAt(int sx, int sy);
+    void InvertWireMark(Canvas& canvas) const;
     int OffX() const { return host_.OffX(); }
     int OffY() const { return host_.OffY(); }
     bool Values() const { return host_.ValuesShown(); }
@@ -304,4 +339,21 @@ class SheetEditor {
     // Draws by ticks and steps, and their count when a drag last drew.
     std::uint64_t drawnOver_ = 0;
     std::uint64_t drawnOverSeen_ = 0;
+    // The selection's move: the item pressed and where, whether the pointer went anywhere
+    // since, each item's place at the press, the wires drawn with them and the shift so far.
+    struct MovingItem {
+        LGate* Gate;
+        LConnection* Junction;
+        std::int32_t X;
+        std::int32_t Y;
+    };
+    LElement* groupGrip_ = nullptr;
+    int groupPressX_ = 0;
+    int groupPressY_ = 0;
+    bool groupMoved_ = false;
+    std::vector<MovingItem> groupItems_;
+    std::vector<LWire*> groupWires_;
+    int groupShiftX_ = 0;
+    int groupShiftY_ = 0;
+    LWire* selectedWire_ = nullptr;
 };

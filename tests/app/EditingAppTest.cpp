@@ -704,3 +704,123 @@ void EditingAppTest::removalsMarkTheSheetModified() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), saved);
 }
+
+// ---- Moving a selection and selecting a wire ------------------------------------------------
+
+void EditingAppTest::arrowKeysNudgeTheSelection_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPoint>("shift_by");
+    QTest::newRow("Left") << int(Qt::Key_Left) << false << QPoint(-1, 0);
+    QTest::newRow("Right") << int(Qt::Key_Right) << false << QPoint(1, 0);
+    QTest::newRow("Up") << int(Qt::Key_Up) << false << QPoint(0, -1);
+    QTest::newRow("Down") << int(Qt::Key_Down) << false << QPoint(0, 1);
+    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << true << QPoint(-10, 0);
+    QTest::newRow("Shift+Right") << int(Qt::Key_Right) << true << QPoint(10, 0);
+    QTest::newRow("Shift+Up") << int(Qt::Key_Up) << true << QPoint(0, -10);
+    QTest::newRow("Shift+Down") << int(Qt::Key_Down) << true << QPoint(0, 10);
+}
+
+// Keys as typed, to whatever has the focus after the clicks: with a selection they move it and
+// the view stays where it is; without one they scroll the sheet as before.
+void EditingAppTest::arrowKeysNudgeTheSelection() {
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(QPoint, shift_by);
+    App app;
+    TCircuitWindow* sheet = app.New();
+    sheet->resize(300, 200);
+    LGate* s = DropFromMenu(sheet, 1, QPoint(100, 100));
+    LGate* lamp = DropFromMenu(sheet, 22, QPoint(200, 120));
+    QScrollBar* across = sheet->View()->horizontalScrollBar();
+    QScrollBar* down = sheet->View()->verticalScrollBar();
+    // Room to scroll either way.
+    across->setValue(40);
+    down->setValue(40);
+    const QPoint sAt(s->X, s->Y);
+    const QPoint lampAt(lamp->X, lamp->Y);
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+
+    Type(Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(sheet->Editor().Selection().has_value());
+    Type(key, modifiers);
+    QCOMPARE(QPoint(s->X, s->Y), sAt + shift_by);
+    QCOMPARE(QPoint(lamp->X, lamp->Y), lampAt + shift_by);
+    QCOMPARE(across->value(), 40);
+    QCOMPARE(down->value(), 40);
+    QVERIFY(sheet->Modified);
+    QCOMPARE(app.Window->UndoEditItem->text(), QStringLiteral("Undo Move"));
+    QCOMPARE(Shown(sheet), Repainted(sheet));
+
+    // Undo loads the circuit anew: the switch is found again.
+    const auto switchAt = [sheet] {
+        const LGate* first = sheet->Circuit->Gates().front();
+        return QPoint(first->X, first->Y);
+    };
+    Type(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(switchAt(), sAt);
+
+    // A click on empty sheet ends the selection: the arrow scrolls.
+    ClickSheet(sheet, QPoint(20, 150));
+    QVERIFY(!sheet->Editor().Selection().has_value());
+    Type(key, modifiers);
+    QCOMPARE(switchAt(), sAt);
+    const auto step = [](int by, const QScrollBar* bar) {
+        return by == 0 ? 0 : by > 0 ? bar->singleStep() : -bar->singleStep();
+    };
+    QCOMPARE(QPoint(across->value(), down->value()),
+             QPoint(40 + step(shift_by.x(), across), 40 + step(shift_by.y(), down)));
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}
+
+void EditingAppTest::selectionDragsAsOneWithTheMouse() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* s = DropFromMenu(sheet, 1, QPoint(100, 100));
+    LGate* n = DropFromMenu(sheet, 21, QPoint(200, 100));
+    const QPoint sAt(s->X, s->Y);
+    const QPoint nAt(n->X, n->Y);
+    app.Window->SelectAllMenu->trigger();
+
+    const QPoint from = Middle(n, sheet);
+    QTest::mouseMove(Port(sheet), from);
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Port(sheet), from + QPoint(20, 10));
+    QTest::mouseMove(Port(sheet), from + QPoint(40, 30));
+    QCOMPARE(sheet->Editor().State(), esMovingSelection);
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, from + QPoint(40, 30));
+    QCOMPARE(QPoint(s->X, s->Y), sAt + QPoint(40, 30));
+    QCOMPARE(QPoint(n->X, n->Y), nAt + QPoint(40, 30));
+    QCOMPARE(sheet->Editor().Selection()->size(), std::size_t{2});
+    QCOMPARE(app.Window->UndoEditItem->text(), QStringLiteral("Undo Move"));
+    QCOMPARE(Shown(sheet), Repainted(sheet));
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}
+
+void EditingAppTest::clickedWireGoesWithDel() {
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* s = DropFromMenu(sheet, 1, QPoint(60, 100));
+    LGate* lamp = DropFromMenu(sheet, 22, QPoint(300, 160));
+    Type(Qt::Key_D, Qt::ControlModifier);
+    const QPoint from = Client(s->Output(0), sheet);
+    const QPoint to = Client(lamp->Input(0), sheet);
+    QTest::mouseMove(Port(sheet), from + QPoint(1, 0));
+    QTest::mouseMove(Port(sheet), from);
+    QTest::mousePress(Port(sheet), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Port(sheet), to);
+    QTest::mouseRelease(Port(sheet), Qt::LeftButton, {}, to);
+    QCOMPARE(sheet->Circuit->Wires().size(), std::size_t{1});
+    LWire* wire = sheet->Circuit->Wires().front();
+
+    ClickSheet(sheet, (from + to) / 2);
+    QCOMPARE(sheet->Editor().SelectedWire(), wire);
+    QCOMPARE(Shown(sheet), Repainted(sheet));
+    app.Prompts.Answers.push_back(true);
+    Type(Qt::Key_Delete);
+    QCOMPARE(app.Prompts.Questions.back().Title, QStringLiteral("Delete Selection"));
+    QCOMPARE(sheet->Circuit->Wires().size(), std::size_t{0});
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{2});
+    QCOMPARE(app.Window->UndoEditItem->text(), QStringLiteral("Undo Delete"));
+    QCOMPARE(CheckSheet(*sheet), std::string());
+}

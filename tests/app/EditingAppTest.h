@@ -33,4 +33,9 @@ class EditingAppTest : public QObject {
     void droppedItemsStayOnTheSheet();
     void removalsMarkTheSheetModified_data();
     void removalsMarkTheSheetModified();
+
+    void arrowKeysNudgeTheSelection_data();
+    void arrowKeysNudgeTheSelection();
+    void selectionDragsAsOneWithTheMouse();
+    void clickedWireGoesWithDel();
 };

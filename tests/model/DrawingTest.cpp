@@ -68,6 +68,62 @@ TEST(WireRoute, ScrollShiftsTheWholeRoute) {
     EXPECT_NE(rec.Log().find("line -1,-1-1,-1 "), std::string::npos) << rec.Log();
 }
 
+// A click picks a wire within two pixels of a pixel its line shows, or of one of its ends (the
+// line leaves out the point it ends at); nowhere else.
+TEST(WireRoute, HitTestReachesTwoPixelsAroundWhatIsDrawn) {
+    const RouteCase cases[] = {
+        {"second right", 10, 12, 40, 30, ""},
+        {"second left", 40, 30, 10, 12, ""},
+        {"one row", 8, 20, 44, 20, ""},
+        {"one column", 25, 5, 25, 40, ""},
+        {"both ends at one point", 20, 20, 20, 20, ""},
+    };
+    constexpr int kSize = 52;
+    for (const RouteCase& k : cases) {
+        LCircuit c;
+        LConnection* f = c.NewConnection();
+        LConnection* s = c.NewConnection();
+        f->SetPosition(k.fx, k.fy);
+        s->SetPosition(k.sx, k.sy);
+        const LWire* w = c.NewWire(f, s);
+        RasterImage image(kSize, kSize);
+        image.Canvas().Fill(rgb::White);
+        w->Draw(image.Canvas(), 0, 0, false, false);
+        const auto lit = [&image, &k](int x, int y) {
+            const bool inside = x >= 0 && y >= 0 && x < kSize && y < kSize;
+            return (inside &&
+                    (image.Pixels()[std::size_t(y * kSize + x)] & 0xFFFFFFu) != rgb::White) ||
+                   (x == k.sx && y == k.sy) || (x == k.fx && y == k.fy);
+        };
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                bool near = false;
+                for (int dy = -2; dy <= 2; ++dy) {
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        near = near || lit(x + dx, y + dy);
+                    }
+                }
+                ASSERT_EQ(w->HitTest(x, y), near) << k.name << " at " << x << ',' << y;
+            }
+        }
+    }
+}
+
+TEST(HitTestsOfWires, FirstCreatedWins) {
+    LCircuit c;
+    LConnection* a = c.NewConnection();
+    LConnection* b = c.NewConnection();
+    LConnection* d = c.NewConnection();
+    a->SetPosition(0, 10);
+    b->SetPosition(50, 10);
+    d->SetPosition(50, 40);
+    LWire* first = c.NewWire(a, b);
+    LWire* second = c.NewWire(a, d);
+    EXPECT_EQ(c.WireAt(5, 11), first);
+    EXPECT_EQ(c.WireAt(26, 30), second);
+    EXPECT_EQ(c.WireAt(5, 20), nullptr);
+}
+
 TEST(WireColour, RedOnlyWhenValuesShownAndAnEndIsOne) {
     struct Case {
         std::uint8_t a, b;

@@ -44,20 +44,21 @@ enum class Act {
     Copy,
     Paste,
     Duplicate,
+    Arrow,
 };
 
-constexpr const char* kActNames[] = {"move",          "left press", "left release", "right press",
-                                     "right release", "Esc",        "menu kind",    "palette",
-                                     "undo",          "select all", "delete",       "clear",
-                                     "scroll",        "save",       "run",          "values",
-                                     "Cut",           "Copy",       "Paste",        "Duplicate"};
+constexpr const char* kActNames[] = {
+    "move",      "left press", "left release", "right press", "right release", "Esc",
+    "menu kind", "palette",    "undo",         "select all",  "delete",        "clear",
+    "scroll",    "save",       "run",          "values",      "Cut",           "Copy",
+    "Paste",     "Duplicate",  "arrow"};
 
 // Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
 // now and then a single act comes in between, also in the middle of a gesture.
-enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single, Clipboard };
-constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 8, 3};
+enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single, Clipboard, SelectionMove };
+constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 8, 3, 5};
 // How often each single act comes, in the order of Act.
-constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 1, 1, 1, 1};
+constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1, 1, 1, 1, 1, 1, 2};
 // Pastes and duplicates stop adding once the sheet holds this many items, which a selection
 // copied again and again would otherwise double.
 constexpr std::size_t kPasteLimit = 400;
@@ -82,6 +83,7 @@ class Exercise {
         int Removals = 0;
         int Menus = 0;
         int Pastes = 0;
+        int SelectionMoves = 0;
     };
     Tally Done;
 
@@ -314,6 +316,26 @@ class Exercise {
                                    what == Act::Palette && Chance(0.3) ? 0 : AnyKind()});
                 break;
             }
+            case Gesture::SelectionMove: {
+                // Everything selected, then dragged from one of its items or moved by arrows.
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                add(Act::SelectAll);
+                if (Chance(0.4)) {
+                    for (int i = Number(1, 4); i > 0; --i) {
+                        add(Act::Arrow, {}, Number(0, 7));
+                    }
+                    break;
+                }
+                const QPoint from = Chance(0.3) ? NearConnection() : OnElement();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                const QPoint to = Near(from);
+                add(Act::Move, (from + to) / 2);
+                add(Act::Move, to);
+                add(Act::LeftRelease, to);
+                break;
+            }
         }
     }
 
@@ -344,6 +366,7 @@ class Exercise {
                         ++moved_;
                         ++Done.Moves;
                     }
+                    Done.SelectionMoves += state == esMovingSelection ? 1 : 0;
                 }
                 break;
             case Act::RightPress:
@@ -368,7 +391,8 @@ class Exercise {
                 f_.Sheet->SelectAll();
                 break;
             case Act::Delete:
-                if (f_.Sheet->Editor().Selection()) {
+                if (f_.Sheet->Editor().Selection() ||
+                    f_.Sheet->Editor().SelectedWire() != nullptr) {
                     f_.Host.Prompts.Answers.push_back(Chance(0.7));
                 }
                 f_.Sheet->DeleteSelection();
@@ -411,6 +435,13 @@ class Exercise {
                     f_.Sheet->Duplicate();
                 }
                 break;
+            case Act::Arrow: {
+                constexpr Qt::Key kArrows[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right,
+                                               Qt::Key_Down};
+                QTest::keyClick(f_.Sheet->View(), kArrows[step.Kind % 4],
+                                step.Kind >= 4 ? Qt::ShiftModifier : Qt::NoModifier);
+                break;
+            }
         }
         return {};
     }
@@ -533,7 +564,8 @@ void EditingExerciser::randomEditingKeepsTheSheetSound() {
         const auto& d = exercise.Done;
         qInfo(
             "seed %u: %d steps, up to %zu items; %d drops, %d wires, %d bends, %d moves, "
-            "%d removals, %d menu choices, %d pastes",
-            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals, d.Menus, d.Pastes);
+            "%d removals, %d menu choices, %d pastes, %d presses on a selection",
+            seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals, d.Menus, d.Pastes,
+            d.SelectionMoves);
     }
 }

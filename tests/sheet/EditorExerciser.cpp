@@ -54,21 +54,34 @@ enum class Act {
     Copy,
     Paste,
     Duplicate,
+    Arrow,
 };
 
 constexpr const char* kActNames[] = {
     "move",    "left press", "left release", "right press", "right release", "Esc",    "menu kind",
     "palette", "undo",       "select all",   "delete",      "clear",         "scroll", "save",
     "run",     "values",     "modal dialog", "step",        "tick",          "Undo",   "Redo",
-    "Cut",     "Copy",       "Paste",        "Duplicate"};
+    "Cut",     "Copy",       "Paste",        "Duplicate",   "arrow"};
 
 // Most steps follow a gesture (placing, wiring with bends, dragging, a band, a pop-up menu);
 // now and then a single act comes in between, also in the middle of a gesture.
-enum class Gesture { Place, Wire, Drag, Band, Popup, Remove, Single, Clipboard };
-constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 10, 3};
+enum class Gesture {
+    Place,
+    Wire,
+    Drag,
+    Band,
+    Popup,
+    Remove,
+    Single,
+    Clipboard,
+    GroupDrag,
+    Nudge,
+    WireClick
+};
+constexpr double kGestureWeights[] = {10, 12, 6, 3, 3, 3, 10, 3, 5, 3, 3};
 // How often each single act comes, in the order of Act.
 constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2,
-                                  2,  1, 1, 2, 2, 2, 0, 0, 1, 1, 1, 1};
+                                  2,  1, 1, 2, 2, 2, 0, 0, 1, 1, 1, 1,   2};
 // Pastes and duplicates stop adding once the sheet holds this many items, which a selection
 // copied again and again would otherwise double.
 constexpr std::size_t kPasteLimit = 400;
@@ -132,6 +145,9 @@ class Exercise {
         int Removals = 0;
         int Interruptions = 0;
         int Pastes = 0;
+        int GroupMoves = 0;
+        int Nudges = 0;
+        int WireSelections = 0;
     };
     Tally Done;
 
@@ -305,6 +321,21 @@ class Exercise {
         return {at.X + Number(0, g->Width), at.Y + Number(0, g->Height)};
     }
     Point Near(Point p) { return {p.X + Number(-40, 40), p.Y + Number(-40, 40)}; }
+    // On a wire's route most of the time: the point halfway between its ends always is.
+    Point OnWire() {
+        std::vector<const LWire*> all;
+        for (const LWire* w : h_.Circuit->Wires()) {
+            if (w != h_.Editor.RubberWire()) {
+                all.push_back(w);
+            }
+        }
+        if (all.empty()) {
+            return Anywhere();
+        }
+        const LWire* w = all[std::size_t(Number(0, int(all.size()) - 1))];
+        return {(w->First->X + w->Second->X) / 2 - h_.OffX() + Number(-2, 2),
+                (w->First->Y + w->Second->Y) / 2 - h_.OffY() + Number(-2, 2)};
+    }
     static Point Between(Point a, Point b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
 
     void Plan() {
@@ -338,7 +369,8 @@ class Exercise {
                 add(kInterruptions[Number(0, 5)], Anywhere(), 0);
             }
         };
-        switch (static_cast<Gesture>(gesture(rng_))) {
+        const auto chosen = static_cast<Gesture>(gesture(rng_));
+        switch (chosen) {
             case Gesture::Place: {
                 const int kind = Chance(0.25) ? kJunctionKind : ElementKind();
                 const bool palette = Chance(0.5);
@@ -438,6 +470,57 @@ class Exercise {
                                    what == Act::Palette && Chance(0.3) ? 0 : AnyKind()});
                 break;
             }
+            case Gesture::GroupDrag:
+            case Gesture::Nudge: {
+                // Everything or a band around something selected, then dragged from one of
+                // its items or moved by the arrows.
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                if (Chance(0.5)) {
+                    add(Act::SelectAll);
+                } else {
+                    const Point centre = OnElement();
+                    const Point from = {centre.X - Number(15, 90), centre.Y - Number(15, 90)};
+                    const Point to = {centre.X + Number(15, 90), centre.Y + Number(15, 90)};
+                    add(Act::Move, from);
+                    add(Act::LeftPress, from);
+                    add(Act::Move, to);
+                    add(Act::LeftRelease, to);
+                }
+                if (chosen == Gesture::Nudge) {
+                    for (int i = Number(1, 4); i > 0; --i) {
+                        add(Act::Arrow, {}, Number(0, 7));
+                    }
+                    break;
+                }
+                const Point from = Chance(0.3) ? NearConnection() : OnElement();
+                add(Act::Move, from);
+                add(Act::LeftPress, from);
+                // Now and then a click, which ends the selection.
+                if (Chance(0.85)) {
+                    const Point to = Near(from);
+                    add(Act::Move, Between(from, to));
+                    interrupt();
+                    if (Chance(0.1)) {
+                        add(Act::Escape);
+                    }
+                    add(Act::Move, to);
+                }
+                add(Act::LeftRelease, from);
+                break;
+            }
+            case Gesture::WireClick: {
+                add(Act::Palette, {}, 0);
+                add(Act::Escape);
+                const Point at = OnWire();
+                add(Act::Move, at);
+                add(Act::LeftPress, at);
+                add(Act::LeftRelease, at);
+                if (Chance(0.5)) {
+                    add(Act::Delete);
+                }
+                break;
+            }
         }
     }
 
@@ -468,6 +551,8 @@ class Exercise {
                     if (grabbed_ && (state == esMovingElement || state == esMovingJunction)) {
                         ++Done.Moves;
                     }
+                    Done.GroupMoves += state == esMovingSelection ? 1 : 0;
+                    Done.WireSelections += h_.Editor.SelectedWire() != nullptr ? 1 : 0;
                 }
                 break;
             case Act::RightPress:
@@ -558,6 +643,9 @@ class Exercise {
                     Done.Pastes += Items() > items ? 1 : 0;
                 }
                 break;
+            case Act::Arrow:
+                Done.Nudges += h_.Editor.Key(skLeft + step.Kind % 4, step.Kind >= 4) ? 1 : 0;
+                break;
         }
         return {};
     }
@@ -589,7 +677,7 @@ class Exercise {
     bool Dragging() const {
         const TEditState state = h_.Editor.State();
         return state == esMovingElement || state == esMovingJunction || state == esSelectingArea ||
-               h_.Editor.RubberWire() != nullptr;
+               state == esMovingSelection || h_.Editor.RubberWire() != nullptr;
     }
 
     std::string RoundTrip() {
@@ -681,13 +769,18 @@ TEST(EditorExerciser, RandomEditingKeepsTheSheetSound) {
         const auto& d = exercise.Done;
         std::printf(
             "seed %u: %d steps, up to %zu items; %d drops, %d wires, %d bends, %d moves, "
-            "%d removals, %d menu choices, %d drags interrupted, %d pastes\n",
+            "%d removals, %d menu choices, %d drags interrupted, %d pastes, %d selection drags, "
+            "%d nudges, %d wires selected\n",
             seed, steps, most, d.Drops, d.Wires, d.Bends, d.Moves, d.Removals,
-            exercise.MenuChoices(), d.Interruptions, d.Pastes);
+            exercise.MenuChoices(), d.Interruptions, d.Pastes, d.GroupMoves, d.Nudges,
+            d.WireSelections);
         // A run that did nothing of note proves nothing.
         EXPECT_GT(d.Drops, 0);
         EXPECT_GT(d.Moves, 0);
         EXPECT_GT(d.Pastes, 0);
+        EXPECT_GT(d.GroupMoves, 0);
+        EXPECT_GT(d.Nudges, 0);
+        EXPECT_GT(d.WireSelections, 0);
     }
 }
 
