@@ -129,6 +129,8 @@ class LCircuit {
     void PropagateFromClocks();
     void PropagateFromSwitches();
     void ResetConnectionValues();
+    // Drops the compiled form of the circuit: the next pass builds it in full from the items.
+    void DropNetlist() { netlistStale_ = true; }
 
     // Replaces the file only once it is complete, keeping its permissions, links and other
     // names (ww::OutputFile): if anything fails the old file stays as it was.
