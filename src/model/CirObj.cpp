@@ -222,7 +222,7 @@ void LCircuit::AdvanceClocks() {
 
 template <class List>
 void LCircuit::Propagate(const List& first) {
-    if (netlistStale_ || !netlist_.Patch()) {
+    if (netlistStale_ || (netlist_.Changed() && !netlist_.Patch())) {
         netlist_.Build(*this);
         netlistStale_ = false;
     }

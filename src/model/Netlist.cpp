@@ -32,6 +32,7 @@ void Netlist::Build(const LCircuit& circuit) {
     walks_.clear();
     steps_.clear();
     dirty_.clear();
+    changed_ = false;
     patchWork_ = 0;
     deadElements_ = 0;
     deadSteps_ = 0;
@@ -120,6 +121,7 @@ Netlist::Element Netlist::Record(LGate* g) {
 // Records go at the end whatever the element's place in the list: a record's index only names
 // it, the order of evaluation comes from the waves.
 void Netlist::AddElement(LGate* gate) {
+    changed_ = true;
     gate->netIndex_ = static_cast<std::uint32_t>(elements_.size());
     const Element e = Record(gate);
     for (LConnection* pin : gate->Outputs()) {
@@ -138,6 +140,7 @@ void Netlist::AddElement(LGate* gate) {
 // The record stays, never scheduled again: every wire to its inputs goes with its pins, and
 // the walks that reached them are patched.
 void Netlist::RemoveElement(const LGate* gate) {
+    changed_ = true;
     Element& e = elements_[gate->netIndex_];
     e.gate = nullptr;
     for (std::uint32_t o = 0; o < e.outputs; ++o) {
@@ -183,6 +186,7 @@ bool Netlist::NetsChanged(LConnection* a, LConnection* b) {
     if (!MarksLeft(1)) {
         return false;
     }
+    changed_ = true;
     const std::uint32_t mark = ++marks_;
     netWalks_.clear();
     for (LConnection* c : {a, b}) {
@@ -200,6 +204,7 @@ bool Netlist::NetsChanged(LConnection* a, LConnection* b) {
 }
 
 bool Netlist::Patch() {
+    changed_ = false;
     const std::size_t live = elements_.size() - deadElements_;
     // Records of removed elements pile up until a build drops them.
     bool ok =

@@ -26,6 +26,8 @@ class Netlist {
     // While built, after a wire between a and b was made or removed: their nets change. False
     // when the edits since the last pass are better left to a full build.
     bool NetsChanged(LConnection* a, LConnection* b);
+    // Whether anything was reported since the last build or patch.
+    bool Changed() const { return changed_; }
     // Brings the walks of the changed nets up to date before a pass; false when a full build
     // is due instead.
     bool Patch();
@@ -118,6 +120,7 @@ class Netlist {
     // looked at, and for a patch the walks laid out times their nets' size), and what the
     // patches left behind.
     std::vector<std::uint32_t> dirty_;
+    bool changed_ = false;
     std::size_t patchWork_ = 0;
     std::size_t patchBudget_ = 0;
     std::size_t deadElements_ = 0;
