@@ -22,8 +22,9 @@ namespace {
 constexpr std::size_t kExtraSteps = 4096;
 // Work the edits between two passes may take to patch beyond the size of the circuit.
 constexpr std::size_t kPatchWork = 1 << 16;
-// Removed elements' records kept beyond half the live ones before a build drops them.
-constexpr std::size_t kDeadElements = 1024;
+// Removed elements' records kept beyond as many as live ones before a build drops them: they
+// cost only memory, while the build would hold up a running sheet's tick.
+constexpr std::size_t kDeadElements = 1 << 16;
 }  // namespace
 
 void Netlist::Build(const LCircuit& circuit) {
@@ -207,8 +208,7 @@ bool Netlist::Patch() {
     changed_ = false;
     const std::size_t live = elements_.size() - deadElements_;
     // Records of removed elements pile up until a build drops them.
-    bool ok =
-        deadElements_ <= live / 2 + kDeadElements && MarksLeft(dirty_.size() + walks_.size() + 1);
+    bool ok = deadElements_ <= live + kDeadElements && MarksLeft(dirty_.size() + walks_.size() + 1);
     // Each changed net once: its outputs, and the work of laying out a walk from each.
     const std::uint32_t base = marks_ + 1;
     netGroups_.clear();
