@@ -197,18 +197,24 @@ void BM_RippleCounter(benchmark::State& state) {
 BENCHMARK(BM_RippleCounter<kOwn>)->Name("RippleCounter/Own");
 BENCHMARK(BM_RippleCounter<kReference>)->Name("RippleCounter/Reference");
 
-// An edit (a wire made or removed) and the pass after it, which builds the netlist anew, on a
-// circuit whose pass itself has nothing to do.
-void BM_EditThenPass(benchmark::State& state) {
-    LCircuit c;
+// A chain of two-input AND gates from a switch, whose passes have nothing to do.
+LConnection* BuildAndChain(LCircuit& c, std::int64_t length) {
     LSwitchGate* s = c.NewSwitch();
     LConnection* prev = s->Output(0);
-    for (int i = 0; i < state.range(0); ++i) {
+    for (std::int64_t i = 0; i < length; ++i) {
         LAndGate* a = c.NewAndGate(2);
         c.NewWire(prev, a->Input(0));
         prev = a->Output(0);
     }
     c.PropagateFromSwitches();
+    return prev;
+}
+
+// An edit (a wire made or removed) and the pass after it, which patches the netlist, on a
+// circuit whose pass itself has nothing to do.
+void BM_EditThenPass(benchmark::State& state) {
+    LCircuit c;
+    LConnection* prev = BuildAndChain(c, state.range(0));
     LConnection* end = c.NewConnection();
     LWire* w = nullptr;
     for (auto _ : state) {
@@ -222,6 +228,43 @@ void BM_EditThenPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditThenPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// An element placed and wired to a gate in the middle of the chain, then removed again, each
+// followed by a pass.
+void BM_PlaceOrRemoveThenPass(benchmark::State& state) {
+    LCircuit c;
+    BuildAndChain(c, state.range(0));
+    LGate* middle = nullptr;
+    std::int64_t i = 0;
+    for (LGate* g : c.Gates()) {
+        if (i++ == state.range(0) / 2) {
+            middle = g;
+        }
+    }
+    LGate* placed = nullptr;
+    for (auto _ : state) {
+        if (placed == nullptr) {
+            placed = c.NewNotGate();
+            c.NewWire(middle->Output(0), placed->Input(0));
+        } else {
+            c.RemoveGate(placed);
+            placed = nullptr;
+        }
+        c.PropagateFromClocks();
+    }
+}
+BENCHMARK(BM_PlaceOrRemoveThenPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A full build of the netlist and the pass after it: what edits too big to patch cost.
+void BM_BuildThenPass(benchmark::State& state) {
+    LCircuit c;
+    BuildAndChain(c, state.range(0));
+    for (auto _ : state) {
+        c.DropNetlist();
+        c.PropagateFromClocks();
+    }
+}
+BENCHMARK(BM_BuildThenPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Saving, loading and destroying a 100,000-element circuit.
 std::unique_ptr<LCircuit> BigCircuit() {

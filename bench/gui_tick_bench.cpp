@@ -2,8 +2,8 @@
 // Ticks per second of a running sheet at speed 1000 (a 1 ms timer), through the real runner
 // thread, the queued hand-over to the event loop, the tick and the drawing onto the sheet's
 // surface, with and without the timing diagram recording 100 traces. Also how long a queued call
-// waits meanwhile, which is what mouse and menu events wait for. Run by hand (offscreen unless a
-// display is named):
+// waits meanwhile, which is what mouse and menu events wait for, and whether edits made while the
+// sheet runs make a tick late. Run by hand (offscreen unless a display is named):
 //   build/bench/ww_gui_tick_bench
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 #include "elements/ClockGate.h"
 #include "elements/NotGate.h"
@@ -20,6 +21,7 @@
 #include "elements/SwitchGate.h"
 #include "model/CirObj.h"
 #include "platform/Prompts.h"
+#include "platform/QtDispatcher.h"
 #include "sheet/CirForm.h"
 
 namespace {
@@ -197,6 +199,121 @@ void BM_TenThousandGates(benchmark::State& state) {
 BENCHMARK(BM_TenThousandGates)
     ->ArgNames({"values", "traces"})
     ->ArgsProduct({{0, 1}, {0, 100}})
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// Notes when each tick starts (the runner hands a tick over as a queued call to its
+// dispatcher) and calls onTick after noting it, before the tick runs.
+class TickWatch : public QObject {
+  public:
+    std::function<void()> onTick;
+    std::uint64_t ticks = 0;
+    std::uint64_t late = 0;  // started more than 1.5 ms after the one before
+    double gapMax = 0;
+
+    void Restart() {
+        ticks = late = 0;
+        gapMax = 0;
+        last_ = -1;
+        clock_.start();
+    }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall && qobject_cast<ww::QtDispatcher*>(target)) {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0) {
+                const double gap = static_cast<double>(now - last_) / 1e6;
+                gapMax = std::max(gapMax, gap);
+                late += gap > 1.5 ? 1 : 0;
+            }
+            last_ = now;
+            ++ticks;
+            if (onTick) {
+                onTick();
+            }
+        }
+        return false;
+    }
+
+  private:
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+};
+
+// The 10,000 gates running at speed 1000 with an edit every N ticks (0: none), made between two
+// ticks as a click would be: a NOT gate placed and wired to the output of a gate in one of the
+// chains, then removed again, each followed by the passes an edit makes. The widest gap between
+// two ticks' starts and the ticks that came late (over 1.5 ms after the one before) show whether
+// an edit holds a tick up; edit_ms_max is the longest edit with its passes.
+void BM_TenThousandGatesEdited(benchmark::State& state) {
+    BenchHost host;
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    auto* sheet = new TCircuitWindow(host);
+    area.addSubWindow(sheet);
+    sheet->showMaximized();
+    BuildNotChains(*sheet);
+    LCircuit& c = *sheet->Circuit;
+    std::vector<LGate*> chainGates;
+    for (LGate* g : c.Gates()) {
+        if (dynamic_cast<LNotGate*>(g) != nullptr) {
+            chainGates.push_back(g);
+        }
+    }
+    const auto every = static_cast<std::uint64_t>(state.range(0));
+    LGate* placed = nullptr;
+    std::size_t next = 0;
+    std::uint64_t edits = 0;
+    double editMax = 0;
+    const auto edit = [&] {
+        QElapsedTimer took;
+        took.start();
+        if (placed == nullptr) {
+            placed = c.NewNotGate();
+            placed->Place(2400, 2400, false);
+            next = (next + 997) % chainGates.size();
+            c.NewWire(chainGates[next]->Output(0), placed->Input(0));
+        } else {
+            c.RemoveGate(placed);
+            placed = nullptr;
+        }
+        c.PropagateFromSwitches();
+        c.PropagateFromClocks();
+        editMax = std::max(editMax, static_cast<double>(took.nsecsElapsed()) / 1e6);
+        ++edits;
+    };
+    TickWatch watch;
+    watch.onTick = [&] {
+        if (every > 0 && watch.ticks % every == 0) {
+            QMetaObject::invokeMethod(&area, edit, Qt::QueuedConnection);
+        }
+    };
+    qApp->installEventFilter(&watch);
+    sheet->SetSpeed(1000);
+    sheet->ToggleRun();
+    Spin(200);
+    watch.Restart();
+    edits = 0;
+    editMax = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (auto _ : state) {
+        Spin(1000);
+    }
+    const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    sheet->ToggleRun();
+    qApp->removeEventFilter(&watch);
+    state.counters["ticks/s"] = static_cast<double>(watch.ticks) / seconds;
+    state.counters["tick_gap_ms_max"] = watch.gapMax;
+    state.counters["late_ticks"] = static_cast<double>(watch.late);
+    state.counters["edits"] = static_cast<double>(edits);
+    state.counters["edit_ms_max"] = editMax;
+}
+BENCHMARK(BM_TenThousandGatesEdited)
+    ->ArgName("edit_every")
+    ->Arg(0)
+    ->Arg(10)
     ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

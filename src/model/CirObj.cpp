@@ -44,8 +44,8 @@ std::int32_t LCircuit::NextID() {
 
 LConnection* LCircuit::NewConnection() {
     auto* c = new (arena_) LConnection(*this, values_.Take(kUndriven));
+    // Without wires it lies in no net the netlist walks.
     connections_.push_back(c);
-    netlistStale_ = true;
     return c;
 }
 
@@ -53,8 +53,14 @@ LWire* LCircuit::NewWire(LConnection* first, LConnection* second) {
     WW_ASSERT(first != nullptr && second != nullptr);
     auto* w = new (arena_) LWire(*this, first, second);
     wires_.push_back(w);
-    netlistStale_ = true;
+    NetsChanged(first, second);
     return w;
+}
+
+void LCircuit::NetsChanged(LConnection* a, LConnection* b) {
+    if (!netlistStale_ && !netlist_.NetsChanged(a, b)) {
+        netlistStale_ = true;
+    }
 }
 
 void LCircuit::RemoveWire(LWire* wire) {
@@ -63,8 +69,8 @@ void LCircuit::RemoveWire(LWire* wire) {
     }
     wires_.erase(wire);
     wire->Detach();
+    NetsChanged(wire->First, wire->Second);
     delete wire;
-    netlistStale_ = true;
 }
 
 void LCircuit::RemoveConnection(LConnection* connection) {
@@ -78,7 +84,6 @@ void LCircuit::RemoveConnection(LConnection* connection) {
     }
     values_.Give(connection->Value);
     delete connection;
-    netlistStale_ = true;
 }
 
 LCircuit::RoleList* LCircuit::RoleOf(const LGate* gate) {
@@ -102,12 +107,16 @@ void LCircuit::RemoveGate(LGate* gate) {
     if (RoleList* role = RoleOf(gate)) {
         role->erase(gate);
     }
+    if (!netlistStale_) {
+        netlist_.RemoveElement(gate);
+    }
     gate->ReleasePins(*this);
     delete gate;
-    netlistStale_ = true;
 }
 
 void LCircuit::RemoveAll() {
+    // Cheaper built again than patched item by item.
+    netlistStale_ = true;
     // From the back, so that no list is walked to find what goes.
     while (!gates_.empty()) {
         RemoveGate(gates_.back());
@@ -222,7 +231,7 @@ void LCircuit::AdvanceClocks() {
 
 template <class List>
 void LCircuit::Propagate(const List& first) {
-    if (netlistStale_) {
+    if (netlistStale_ || (netlist_.Changed() && !netlist_.Patch())) {
         netlist_.Build(*this);
         netlistStale_ = false;
     }
@@ -315,6 +324,8 @@ bool PlausiblePosition(const LElement& e) {
 
 void LCircuit::LoadFromBytes(std::vector<std::uint8_t> bytes) {
     WW_ASSERT(gates_.empty() && connections_.empty() && wires_.empty());
+    // A whole circuit arrives: built in full on the next pass rather than patched item by item.
+    netlistStale_ = true;
     CirReader r(std::move(bytes));
     std::unordered_set<std::int32_t> ids;
     // The items read before an error stay, and their identifiers must stay taken as well.

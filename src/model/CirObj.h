@@ -97,7 +97,9 @@ class LCircuit {
     T* NewElement(Args&&... args) {
         T* gate = new (arena_) T(*this, std::forward<Args>(args)...);
         gates_.push_back(gate);
-        netlistStale_ = true;
+        if (!netlistStale_) {
+            netlist_.AddElement(gate);
+        }
         if (gate->IsClock) {
             clocks_.push_back(gate);
         } else if (gate->IsSwitch) {
@@ -128,6 +130,8 @@ class LCircuit {
     void PropagateFromClocks();
     void PropagateFromSwitches();
     void ResetConnectionValues();
+    // Drops the compiled form of the circuit: the next pass builds it in full from the items.
+    void DropNetlist() { netlistStale_ = true; }
 
     // Replaces the file only once it is complete, keeping its permissions, links and other
     // names (ww::OutputFile): if anything fails the old file stays as it was.
@@ -147,9 +151,12 @@ class LCircuit {
     RoleList* RoleOf(const LGate* gate);
     void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);
-    // A pass from these elements, through the netlist built anew if the items changed.
+    // A pass from these elements, through the netlist patched or built anew if the items
+    // changed.
     template <class List>
     void Propagate(const List& first);
+    // After a wire between a and b was made or removed.
+    void NetsChanged(LConnection* a, LConnection* b);
 
     // Declared first, so it outlives every item.
     ItemArena arena_;
@@ -162,6 +169,7 @@ class LCircuit {
 
     ValuePool values_;
     Netlist netlist_;
+    // The netlist is to be built in full on the next pass; until then edits are not patched in.
     bool netlistStale_ = true;
     std::vector<std::uint32_t> firstWave_;
     // The identifiers a file brought that lie ahead of the counter, sorted: NextID steps over them.

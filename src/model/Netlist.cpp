@@ -20,6 +20,11 @@ namespace {
 // Steps a build may lay out, beyond one per connection: a net driven from many outputs is
 // walked through the item graph rather than copied into every driver's walk.
 constexpr std::size_t kExtraSteps = 4096;
+// Work the edits between two passes may take to patch beyond the size of the circuit.
+constexpr std::size_t kPatchWork = 1 << 16;
+// Removed elements' records kept beyond as many as live ones before a build drops them: they
+// cost only memory, while the build would hold up a running sheet's tick.
+constexpr std::size_t kDeadElements = 1 << 16;
 }  // namespace
 
 void Netlist::Build(const LCircuit& circuit) {
@@ -27,67 +32,37 @@ void Netlist::Build(const LCircuit& circuit) {
     pins_.clear();
     walks_.clear();
     steps_.clear();
+    dirty_.clear();
+    changed_ = false;
+    patchWork_ = 0;
+    deadElements_ = 0;
+    deadSteps_ = 0;
     std::uint32_t index = 0;
     for (LGate* g : circuit.Gates()) {
         g->netIndex_ = index++;
     }
-    // One mark per output for its walk, then at most one per output for its net.
+    // One mark per output for its walk, then at most one per output for its net. Half the
+    // range is left for the patches that follow.
     std::size_t pinCount = 0;
     for (LGate* g : circuit.Gates()) {
         pinCount += g->Outputs().size();
     }
-    if (marks_ > UINT32_MAX - 2 * pinCount - 2) {
+    if (marks_ > UINT32_MAX / 2 || !MarksLeft(2 * pinCount + 2)) {
         for (LConnection* c : circuit.Connections()) {
             c->mark_ = 0;
         }
         marks_ = 0;
     }
     const std::size_t budget = 2 * circuit.Connections().size() + kExtraSteps;
+    // Patching the edits between two passes may cost about what a build of this size does.
+    patchBudget_ = circuit.Connections().size() + kPatchWork;
     for (LGate* g : circuit.Gates()) {
-        Element e{};
-        const std::type_info& type = typeid(*g);
-        // The basic gates read InputCount pins; one that a file gave no input is left to itself.
-        const bool basic = g->InputCount >= 1 && g->OutputCount == 1;
-        if (basic && type == typeid(LAndGate)) {
-            e.op = Op::And;
-        } else if (basic && type == typeid(LNandGate)) {
-            e.op = Op::Nand;
-        } else if (basic && type == typeid(LOrGate)) {
-            e.op = Op::Or;
-        } else if (basic && type == typeid(LNorGate)) {
-            e.op = Op::Nor;
-        } else if (basic && type == typeid(LXorGate)) {
-            e.op = Op::Xor;
-        } else if (basic && type == typeid(LXnorGate)) {
-            e.op = Op::Xnor;
-        } else if (type == typeid(LNotGate)) {
-            e.op = Op::Not;
-        } else if (type == typeid(LSwitchGate)) {
-            e.op = Op::Source;
-            e.state = &static_cast<LSwitchGate*>(g)->State;
-        } else if (type == typeid(LClockGate)) {
-            e.op = Op::Source;
-            e.state = &static_cast<LClockGate*>(g)->State;
-        } else if (type == typeid(LOutputGate)) {
-            e.op = Op::Lamp;
-            e.state = &static_cast<LOutputGate*>(g)->State;
-        } else {
-            e.op = Op::Other;
-        }
-        e.lamp = g->IsOutputLamp;
-        e.inputs = static_cast<std::uint8_t>(g->inputCount_);
-        e.outputs = static_cast<std::uint8_t>(g->pinCount_ - g->inputCount_);
-        e.pins = static_cast<std::uint32_t>(pins_.size());
-        e.walks = static_cast<std::uint32_t>(walks_.size());
-        e.gate = g;
-        for (LConnection* pin : g->AllPins()) {
-            pins_.push_back(&pin->Value);
-        }
+        const Element e = Record(g);
         for (LConnection* pin : g->Outputs()) {
             const auto first = static_cast<std::uint32_t>(steps_.size());
             const bool compiled = Compile(pin, ++marks_, budget);
             const auto count = static_cast<std::uint32_t>(steps_.size()) - first;
-            walks_.push_back({first, count, &pin->Value, pin, compiled, false});
+            walks_.push_back({first, count, &pin->Value, pin, compiled, false, false});
         }
         elements_.push_back(e);
     }
@@ -96,6 +71,198 @@ void Netlist::Build(const LCircuit& circuit) {
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
     wave_.resize(elements_.size());
+}
+
+// The element's record, its pins appended; its walks are to follow at e.walks.
+Netlist::Element Netlist::Record(LGate* g) {
+    Element e{};
+    const std::type_info& type = typeid(*g);
+    // The basic gates read InputCount pins; one that a file gave no input is left to itself.
+    const bool basic = g->InputCount >= 1 && g->OutputCount == 1;
+    if (basic && type == typeid(LAndGate)) {
+        e.op = Op::And;
+    } else if (basic && type == typeid(LNandGate)) {
+        e.op = Op::Nand;
+    } else if (basic && type == typeid(LOrGate)) {
+        e.op = Op::Or;
+    } else if (basic && type == typeid(LNorGate)) {
+        e.op = Op::Nor;
+    } else if (basic && type == typeid(LXorGate)) {
+        e.op = Op::Xor;
+    } else if (basic && type == typeid(LXnorGate)) {
+        e.op = Op::Xnor;
+    } else if (type == typeid(LNotGate)) {
+        e.op = Op::Not;
+    } else if (type == typeid(LSwitchGate)) {
+        e.op = Op::Source;
+        e.state = &static_cast<LSwitchGate*>(g)->State;
+    } else if (type == typeid(LClockGate)) {
+        e.op = Op::Source;
+        e.state = &static_cast<LClockGate*>(g)->State;
+    } else if (type == typeid(LOutputGate)) {
+        e.op = Op::Lamp;
+        e.state = &static_cast<LOutputGate*>(g)->State;
+    } else {
+        e.op = Op::Other;
+    }
+    e.lamp = g->IsOutputLamp;
+    e.inputs = static_cast<std::uint8_t>(g->inputCount_);
+    e.outputs = static_cast<std::uint8_t>(g->pinCount_ - g->inputCount_);
+    e.pins = static_cast<std::uint32_t>(pins_.size());
+    e.walks = static_cast<std::uint32_t>(walks_.size());
+    e.gate = g;
+    for (LConnection* pin : g->AllPins()) {
+        pins_.push_back(&pin->Value);
+    }
+    return e;
+}
+
+// ---- Patching -------------------------------------------------------------------------------
+
+// Records go at the end whatever the element's place in the list: a record's index only names
+// it, the order of evaluation comes from the waves.
+void Netlist::AddElement(LGate* gate) {
+    changed_ = true;
+    gate->netIndex_ = static_cast<std::uint32_t>(elements_.size());
+    const Element e = Record(gate);
+    for (LConnection* pin : gate->Outputs()) {
+        // Laid out by the next patch, with the net it lies in.
+        walks_.push_back(
+            {static_cast<std::uint32_t>(steps_.size()), 0, &pin->Value, pin, true, false, true});
+        dirty_.push_back(static_cast<std::uint32_t>(walks_.size() - 1));
+    }
+    elements_.push_back(e);
+    stamps_.push_back(0);
+    pending_.resize(walks_.size());
+    nextWave_.resize(elements_.size());
+    wave_.resize(elements_.size());
+}
+
+// The record stays, never scheduled again: every wire to its inputs goes with its pins, and
+// the walks that reached them are patched.
+void Netlist::RemoveElement(const LGate* gate) {
+    changed_ = true;
+    Element& e = elements_[gate->netIndex_];
+    e.gate = nullptr;
+    for (std::uint32_t o = 0; o < e.outputs; ++o) {
+        Walk& w = walks_[e.walks + o];
+        deadSteps_ += w.count;
+        w.count = 0;
+        w.pin = nullptr;
+    }
+    ++deadElements_;
+}
+
+std::size_t Netlist::VisitNet(LConnection* c, std::uint32_t mark,
+                              std::vector<std::uint32_t>& outputs) {
+    std::size_t work = 0;
+    netStack_.clear();
+    netStack_.push_back(c);
+    c->mark_ = mark;
+    while (!netStack_.empty()) {
+        LConnection* x = netStack_.back();
+        netStack_.pop_back();
+        ++work;
+        if (const LGate* g = x->Owner; g != nullptr) {
+            const Element& e = elements_[g->netIndex_];
+            if (e.gate != nullptr) {
+                const auto outs = g->Outputs();
+                const auto at = std::find(outs.begin(), outs.end(), x) - outs.begin();
+                outputs.push_back(e.walks + static_cast<std::uint32_t>(at));
+            }
+        }
+        for (const LWire* wire : x->Wires()) {
+            ++work;
+            LConnection* d = wire->First == x ? wire->Second : wire->First;
+            if (!d->IsInput && d->mark_ != mark) {
+                d->mark_ = mark;
+                netStack_.push_back(d);
+            }
+        }
+    }
+    return work;
+}
+
+bool Netlist::NetsChanged(LConnection* a, LConnection* b) {
+    if (!MarksLeft(1)) {
+        return false;
+    }
+    changed_ = true;
+    const std::uint32_t mark = ++marks_;
+    netWalks_.clear();
+    for (LConnection* c : {a, b}) {
+        if (!c->IsInput && c->mark_ != mark) {
+            patchWork_ += VisitNet(c, mark, netWalks_);
+        }
+    }
+    for (std::uint32_t i : netWalks_) {
+        if (!walks_[i].queued) {
+            walks_[i].queued = true;
+            dirty_.push_back(i);
+        }
+    }
+    return patchWork_ <= patchBudget_;
+}
+
+bool Netlist::Patch() {
+    changed_ = false;
+    const std::size_t live = elements_.size() - deadElements_;
+    // Records of removed elements pile up until a build drops them.
+    bool ok = deadElements_ <= live + kDeadElements && MarksLeft(dirty_.size() + walks_.size() + 1);
+    // Each changed net once: its outputs, and the work of laying out a walk from each.
+    const std::uint32_t base = marks_ + 1;
+    netGroups_.clear();
+    netWalks_.clear();
+    for (std::size_t i = 0; ok && i < dirty_.size(); ++i) {
+        const Walk& w = walks_[dirty_[i]];
+        if (w.pin == nullptr || w.pin->mark_ >= base) {
+            continue;
+        }
+        const auto first = static_cast<std::uint32_t>(netWalks_.size());
+        const std::size_t size = VisitNet(w.pin, ++marks_, netWalks_);
+        const auto count = static_cast<std::uint32_t>(netWalks_.size()) - first;
+        netGroups_.push_back({first, count});
+        patchWork_ += size * count;
+        ok = patchWork_ <= patchBudget_;
+    }
+    for (std::uint32_t i : dirty_) {
+        walks_[i].queued = false;
+    }
+    dirty_.clear();
+    patchWork_ = 0;
+    if (!ok) {
+        return false;
+    }
+    for (const NetGroup& net : netGroups_) {
+        for (std::uint32_t k = net.first; k < net.first + net.count; ++k) {
+            Walk& w = walks_[netWalks_[k]];
+            deadSteps_ += w.count;
+            w.first = static_cast<std::uint32_t>(steps_.size());
+            w.compiled = Compile(w.pin, ++marks_, SIZE_MAX);
+            w.count = static_cast<std::uint32_t>(steps_.size()) - w.first;
+            w.early = net.count == 1;
+            Element& e = elements_[w.pin->Owner->netIndex_];
+            e.early = e.outputs == 1 && w.early;
+        }
+    }
+    if (deadSteps_ > steps_.size() / 2 + kExtraSteps) {
+        CompactSteps();
+    }
+    return true;
+}
+
+// The walks' steps copied together again, leaving out those patches replaced.
+void Netlist::CompactSteps() {
+    compactSteps_.clear();
+    compactSteps_.reserve(steps_.size() - deadSteps_);
+    for (Walk& w : walks_) {
+        const auto first = static_cast<std::uint32_t>(compactSteps_.size());
+        compactSteps_.insert(compactSteps_.end(), steps_.begin() + w.first,
+                             steps_.begin() + w.first + w.count);
+        w.first = first;
+    }
+    steps_.swap(compactSteps_);
+    deadSteps_ = 0;
 }
 
 // Lays the walk out as the depth-first walk would go if every end differed from the walk's

@@ -12,10 +12,25 @@ class LGate;
 // the pins' value bytes, evaluation by a switch on a kind code, and each output's walk laid
 // out once in its depth-first order. The values themselves stay in the connections (the
 // circuit's value pool), so whatever reads or sets them outside a pass sees the same bytes.
-// Built from the item graph; it must be built again after any change of elements or wires.
+// Built from the item graph and then kept in step with local edits: the circuit reports each
+// element added or going and each connection whose wires changed, and the next pass patches
+// only the walks of the nets those touched.
 class Netlist {
   public:
     void Build(const LCircuit& circuit);
+
+    // While built: an element just made (its pins without wires yet, or with them), and one
+    // about to go, before its pins do.
+    void AddElement(LGate* gate);
+    void RemoveElement(const LGate* gate);
+    // While built, after a wire between a and b was made or removed: their nets change. False
+    // when the edits since the last pass are better left to a full build.
+    bool NetsChanged(LConnection* a, LConnection* b);
+    // Whether anything was reported since the last build or patch.
+    bool Changed() const { return changed_; }
+    // Brings the walks of the changed nets up to date before a pass; false when a full build
+    // is due instead.
+    bool Patch();
 
     // A pass from these elements (in this order), counting into waveCount (from 0) and
     // evaluations as the circuit's passes do.
@@ -55,9 +70,10 @@ class Netlist {
         std::uint32_t first;
         std::uint32_t count;
         std::uint8_t* value;
-        LConnection* pin;
+        LConnection* pin;  // null once its element is gone
         bool compiled;
         bool early;
+        bool queued;  // in dirty_
     };
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
@@ -82,6 +98,12 @@ class Netlist {
         }
     };
 
+    Element Record(LGate* g);
+    // Walks the net from c (connections but input pins) with mark, adding its live outputs'
+    // walks to outputs; returns the connections and wires looked at.
+    std::size_t VisitNet(LConnection* c, std::uint32_t mark, std::vector<std::uint32_t>& outputs);
+    bool MarksLeft(std::size_t n) const { return marks_ <= UINT32_MAX - n; }
+    void CompactSteps();
     void FindEarlyPins();
     std::uint32_t* FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
@@ -93,6 +115,23 @@ class Netlist {
     std::vector<Walk> walks_;
     std::vector<Step> steps_;
     std::uint32_t marks_ = 0;
+
+    // Patching: the walks whose nets changed since the last pass, the work that took (wires
+    // looked at, and for a patch the walks laid out times their nets' size), and what the
+    // patches left behind.
+    std::vector<std::uint32_t> dirty_;
+    bool changed_ = false;
+    std::size_t patchWork_ = 0;
+    std::size_t patchBudget_ = 0;
+    std::size_t deadElements_ = 0;
+    std::size_t deadSteps_ = 0;
+    struct NetGroup {
+        std::uint32_t first;  // in netWalks_
+        std::uint32_t count;
+    };
+    std::vector<NetGroup> netGroups_;
+    std::vector<std::uint32_t> netWalks_;
+    std::vector<Step> compactSteps_;
 
     // Reused by every pass, so a warm pass allocates nothing. Each holds room for every
     // element (or output) once, which is the most a wave can have.

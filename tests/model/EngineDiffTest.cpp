@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The circuit's engine against the pointer-walking reference, pass by pass, on seeded random
-// circuits. WW_ENGINE_DIFF_SEEDS sets the number of seeds (64) for a longer run.
+// circuits edited between passes, and against a twin whose netlist is built in full before every
+// pass while the engine's own is patched edit by edit. WW_ENGINE_DIFF_SEEDS sets the number of
+// seeds (64) for a longer run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -185,34 +187,51 @@ std::string ValuesOf(const LCircuit& c) {
     return v;
 }
 
-// One circuit run by its own engine, its twin by the reference.
+// One circuit run by its own engine, its netlist patched after each edit; a twin run by the
+// reference; and a second twin whose netlist is built in full for every pass.
 struct Pair {
     std::unique_ptr<LCircuit> own = std::make_unique<LCircuit>();
     std::unique_ptr<LCircuit> twin = std::make_unique<LCircuit>();
+    std::unique_ptr<LCircuit> fresh = std::make_unique<LCircuit>();
     std::unique_ptr<ww::reference::Engine> reference =
         std::make_unique<ww::reference::Engine>(*twin);
 
     void Same(const std::string& step) const {
         SCOPED_TRACE(step);
-        ASSERT_EQ(own->WaveCount, twin->WaveCount);
-        ASSERT_EQ(own->EvaluationCount, twin->EvaluationCount);
-        ASSERT_EQ(ValuesOf(*own), ValuesOf(*twin));
-        ASSERT_EQ(StateOf(*own), StateOf(*twin));
+        for (const LCircuit* other : {twin.get(), fresh.get()}) {
+            SCOPED_TRACE(other == twin.get() ? "against the reference" : "against a full build");
+            ASSERT_EQ(own->WaveCount, other->WaveCount);
+            ASSERT_EQ(own->EvaluationCount, other->EvaluationCount);
+            ASSERT_EQ(ValuesOf(*own), ValuesOf(*other));
+            ASSERT_EQ(StateOf(*own), StateOf(*other));
+        }
     }
     void FromSwitches() {
         own->PropagateFromSwitches();
         reference->PropagateFromSwitches();
+        fresh->DropNetlist();
+        fresh->PropagateFromSwitches();
     }
     void FromClocks() {
         own->PropagateFromClocks();
         reference->PropagateFromClocks();
+        fresh->DropNetlist();
+        fresh->PropagateFromClocks();
     }
-    // Both circuits replaced by what make gives for each, as Clear Circuit and Open do.
+    // The same edit on all three.
+    template <class Edit>
+    void Each(Edit&& edit) {
+        edit(*own);
+        edit(*twin);
+        edit(*fresh);
+    }
+    // All three replaced by what make gives for each, as Clear Circuit and Open do.
     template <class Make>
     void Replace(Make&& make) {
         reference.reset();
         own = make(*own);
         twin = make(*twin);
+        fresh = make(*fresh);
         reference = std::make_unique<ww::reference::Engine>(*twin);
     }
 };
@@ -222,17 +241,12 @@ struct Pair {
 void RunSeed(std::uint32_t seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Pair p;
-    {
-        Dice a(seed);
-        Build(*p.own, a);
-        Dice b(seed);
-        Build(*p.twin, b);
-    }
+    p.Each([seed](LCircuit& c) {
+        Dice d(seed);
+        Build(c, d);
+    });
     Dice dice(seed ^ 0x9e3779b9u);
-    auto both = [&](auto&& edit) {
-        edit(*p.own);
-        edit(*p.twin);
-    };
+    auto both = [&](auto&& edit) { p.Each(edit); };
     // What the sheet runs after an edit: every value reset first only after some of them.
     auto afterEdit = [&](const std::string& name, bool reset) {
         if (reset) {
@@ -247,7 +261,7 @@ void RunSeed(std::uint32_t seed) {
     for (int step = 0; step < 30; ++step) {
         const std::string name = "step " + std::to_string(step);
         const std::size_t connections = p.own->Connections().size();
-        switch (dice.Below(12)) {
+        switch (dice.Below(16)) {
             case 0:
             case 1:
             case 2: {
@@ -392,6 +406,82 @@ void RunSeed(std::uint32_t seed) {
                 }
                 break;
             }
+            case 11: {
+                // A junction meshed with pins and with another junction: often several drivers
+                // on one net, or two nets joined.
+                std::vector<std::size_t> ends;
+                for (std::size_t i = 0, n = 2 + dice.Below(3); i < n; ++i) {
+                    ends.push_back(dice.Below(connections));
+                }
+                both([&](LCircuit& c) {
+                    const std::vector<LConnection*> all = ConnectionsOf(c);
+                    LConnection* j = c.NewConnection();
+                    j->IsJunction = true;
+                    for (std::size_t e : ends) {
+                        c.NewWire(j, all[e]);
+                    }
+                });
+                afterEdit(name + ": junction meshed in", false);
+                break;
+            }
+            case 12: {
+                // A junction removed with its wires, which may split a net in parts.
+                std::vector<std::size_t> junctions;
+                for (std::size_t i = 0; const LConnection* x : p.own->Connections()) {
+                    if (x->IsJunction) {
+                        junctions.push_back(i);
+                    }
+                    ++i;
+                }
+                if (junctions.empty()) {
+                    break;
+                }
+                const std::size_t which = junctions[dice.Below(junctions.size())];
+                both([&](LCircuit& c) { c.RemoveConnection(ConnectionsOf(c)[which]); });
+                afterEdit(name + ": junction removed", dice.OneIn(2));
+                break;
+            }
+            case 13: {
+                // A ring that hits the wave cap, fed from a pin of the circuit.
+                const std::size_t feed = dice.Below(connections);
+                both([&](LCircuit& c) {
+                    LConnection* from = ConnectionsOf(c)[feed];
+                    LNotGate* n = c.NewNotGate();
+                    c.NewWire(n->Output(0), n->Input(0));
+                    c.NewWire(from, n->Input(0));
+                });
+                afterEdit(name + ": ring placed", false);
+                break;
+            }
+            case 14: {
+                // A burst of wires made and removed and elements removed with no pass between.
+                for (std::size_t i = 0, n = 2 + dice.Below(6); i < n; ++i) {
+                    const std::size_t now = p.own->Connections().size();
+                    const std::size_t wires = p.own->Wires().size();
+                    const std::size_t a = dice.Below(now);
+                    const std::size_t b = dice.Below(now);
+                    const std::size_t what = dice.Below(4);
+                    const std::size_t w = wires > 0 ? dice.Below(wires) : 0;
+                    const std::size_t g = dice.Below(p.own->Gates().size());
+                    both([&](LCircuit& c) {
+                        if (what == 0 && wires > 0) {
+                            auto it = c.Wires().begin();
+                            std::advance(it, static_cast<std::ptrdiff_t>(w));
+                            c.RemoveWire(*it);
+                        } else if (what == 1) {
+                            LGate* victim = GatesOf(c)[g];
+                            if (!victim->IsClock && !victim->IsSwitch) {
+                                c.RemoveGate(victim);
+                            }
+                        } else {
+                            const std::vector<LConnection*> all = ConnectionsOf(c);
+                            c.NewWire(all[a], all[b]);
+                        }
+                    });
+                }
+                afterEdit(name + ": burst of edits", dice.OneIn(2));
+                break;
+            }
             default: {
                 // A value set from outside a pass, as a test bench would.
                 const std::size_t a = dice.Below(connections);
@@ -428,27 +518,128 @@ TEST_P(EngineAgainstReferenceSeeds, SameValuesStatesAndCountsAfterEveryPass) {
 }
 INSTANTIATE_TEST_SUITE_P(Shard, EngineAgainstReferenceSeeds, testing::Range(0u, kShards));
 
+// A switch driving a chain of junctions too long for recursion, ending in a wide fan-out.
+void BuildLongChain(LCircuit& c) {
+    LSwitchGate* s = c.NewSwitch();
+    LConnection* prev = s->Output(0);
+    for (int i = 0; i < 100000; ++i) {
+        LConnection* j = c.NewConnection();
+        j->IsJunction = true;
+        c.NewWire(prev, j);
+        prev = j;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        c.NewWire(prev, c.NewNotGate()->Input(0));
+    }
+}
+
 // Long walks: a chain of junctions too long for recursion, and a wide fan-out.
 TEST(EngineAgainstReference, LongJunctionChainAndWideFanOut) {
     Pair p;
-    for (LCircuit* c : {p.own.get(), p.twin.get()}) {
-        LSwitchGate* s = c->NewSwitch();
-        LConnection* prev = s->Output(0);
-        for (int i = 0; i < 100000; ++i) {
-            LConnection* j = c->NewConnection();
-            j->IsJunction = true;
-            c->NewWire(prev, j);
-            prev = j;
-        }
-        for (int i = 0; i < 1000; ++i) {
-            c->NewWire(prev, c->NewNotGate()->Input(0));
-        }
-    }
+    p.Each(BuildLongChain);
     for (int i = 0; i < 3; ++i) {
         p.FromSwitches();
         p.Same("pass " + std::to_string(i));
-        for (LCircuit* c : {p.own.get(), p.twin.get()}) {
-            static_cast<LSwitchGate*>(c->Switches().front())->Flip();
+        p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
+    }
+}
+
+// Edits on a net far too big to patch: a second driver wired to the end of the long chain, an
+// element hung on it, the driver taken off again.
+TEST(EngineAgainstReference, EditsOnAHugeNet) {
+    Pair p;
+    p.Each(BuildLongChain);
+    p.FromSwitches();
+    p.Same("built");
+    const auto chainEnd = [](LCircuit& c) {
+        LConnection* end = nullptr;
+        for (LConnection* x : c.Connections()) {
+            if (x->IsJunction) {
+                end = x;
+            }
+        }
+        return end;
+    };
+    p.Each([&](LCircuit& c) {
+        LSwitchGate* second = c.NewSwitch();
+        second->Flip();
+        c.NewWire(chainEnd(c), second->Output(0));
+    });
+    p.FromSwitches();
+    p.Same("second driver");
+    p.Each([&](LCircuit& c) { c.NewWire(c.NewOutputGate()->Input(0), chainEnd(c)); });
+    p.FromSwitches();
+    p.Same("lamp hung on");
+    p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
+    p.FromSwitches();
+    p.Same("first driver flipped");
+    p.Each([](LCircuit& c) { c.RemoveGate(c.Switches().back()); });
+    p.FromSwitches();
+    p.Same("second driver removed");
+}
+
+// A running circuit edited between ticks for long: elements placed onto a clocked fan-out and
+// wired into each other, the oldest removed, so that patched walks and removed records pile up
+// far beyond one pass's worth.
+TEST(EngineAgainstReference, LongRunOfEditsBetweenTicks) {
+    Pair p;
+    p.Each([](LCircuit& c) {
+        LClockGate* clock = c.NewClock();
+        LSwitchGate* s = c.NewSwitch();
+        s->Flip();
+        LConnection* fan = c.NewConnection();
+        fan->IsJunction = true;
+        c.NewWire(clock->Output(0), fan);
+        // A bus that many outputs drive at once, read by a lamp.
+        LConnection* bus = c.NewConnection();
+        bus->IsJunction = true;
+        c.NewWire(bus, c.NewOutputGate()->Input(0));
+    });
+    p.FromSwitches();
+    p.Same("built");
+    Dice dice(7);
+    const std::vector<const ElementKind*>& kinds = KindsToBuild();
+    for (int round = 0; round < 3000; ++round) {
+        const std::string name = "round " + std::to_string(round);
+        const std::size_t kind = dice.Below(kinds.size());
+        const std::size_t placed = p.own->Gates().size() - 3;
+        const std::size_t into = placed > 0 ? dice.Below(placed) : 0;
+        const std::size_t pin = dice.Below(8);
+        const bool drop = placed > 40;
+        p.Each([&](LCircuit& c) {
+            std::vector<LGate*> gates = GatesOf(c);
+            std::vector<LConnection*> junctions;
+            for (LConnection* x : c.Connections()) {
+                if (x->IsJunction) {
+                    junctions.push_back(x);
+                }
+            }
+            LConnection* fan = junctions[0];
+            LConnection* bus = junctions[1];
+            LGate* g = kinds[kind]->Create(c);
+            if (!g->Inputs().empty()) {
+                c.NewWire(fan, g->Input(0));
+            }
+            if (g->Inputs().size() > 1) {
+                c.NewWire(c.Switches().front()->Output(0), g->Input(1));
+            }
+            // Into an input of an earlier element (no loop: wires only run from newer to older
+            // ones), or onto the bus as one more driver.
+            if (!g->Outputs().empty() && placed > 0) {
+                LGate* other = gates[3 + into];
+                const auto ins = other->Inputs();
+                LConnection* to = ins.empty() || pin == 0 ? bus : ins[pin % ins.size()];
+                c.NewWire(g->Output(0), to);
+            }
+            if (drop) {
+                c.RemoveGate(gates[3]);
+            }
+        });
+        p.Each([](LCircuit& c) { c.AdvanceClocks(); });
+        p.FromClocks();
+        p.Same(name);
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
