@@ -706,13 +706,7 @@ void SheetEditor::ClearSelection() {
     }
     Canvas& canvas = host_.SheetCanvas();
     for (LElement* item : *selection_) {
-        if (auto* gate = dynamic_cast<LGate*>(item)) {
-            gate->Erase(canvas, OffX(), OffY(), true);
-            gate->Draw(canvas, OffX(), OffY(), false);
-        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
-            junction->EraseDot(canvas, OffX(), OffY(), true);
-            junction->DrawDot(canvas, OffX(), OffY(), false);
-        }
+        UnmarkSelected(canvas, item);
     }
     selection_.reset();
     host_.SelectionChanged();
