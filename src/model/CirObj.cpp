@@ -244,41 +244,9 @@ void LCircuit::ResetConnectionValues() {
 
 std::vector<std::uint8_t> LCircuit::SaveToBytes(
     std::initializer_list<const LElement*> leaveOut) const {
-    const auto kept = [leaveOut](const LElement* item) {
-        return std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
-    };
-    CirWriter w;
-    w.WriteSignature();
-    w.WriteListBegin();
-    for (const LGate* g : gates_) {
-        if (!kept(g)) {
-            continue;
-        }
-        w.WriteString(g->ClassName());
-        w.WriteInteger(g->InputCount);
-        g->Write(w);
-    }
-    w.WriteListEnd();
-    w.WriteListBegin();
-    for (const LConnection* c : connections_) {
-        if (c->IsJunction && kept(c)) {
-            w.WriteString("LConnection");
-            c->Write(w);
-        }
-    }
-    w.WriteListEnd();
-    w.WriteListBegin();
-    for (const LWire* wire : wires_) {
-        if (!kept(wire)) {
-            continue;
-        }
-        w.WriteString("LWire");
-        w.WriteInteger(wire->First->ID);
-        w.WriteInteger(wire->Second->ID);
-        wire->Write(w);
-    }
-    w.WriteListEnd();
-    return w.Bytes();
+    CircuitImage image;
+    SaveImage(image, nullptr, nullptr, leaveOut);
+    return std::move(image.Bytes);
 }
 
 void LCircuit::SaveToFile(const std::string& name) const {

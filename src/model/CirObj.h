@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "CircuitImage.h"
 #include "Connect.h"
 #include "Gate.h"
 #include "IntrusiveList.h"
@@ -138,6 +139,18 @@ class LCircuit {
     std::vector<std::uint8_t> SaveToBytes(
         std::initializer_list<const LElement*> leaveOut = {}) const;
     void LoadFromBytes(std::vector<std::uint8_t> bytes);
+    // The file's bytes with where each record lies; when items is given, the item of each
+    // record (the elements', then the junctions', then the wires'), and when labels is, the
+    // elements' labels, which the file does not hold, by identifier.
+    void SaveImage(CircuitImage& image, std::vector<LElement*>* items,
+                   std::vector<std::pair<std::int32_t, std::string>>* labels,
+                   std::initializer_list<const LElement*> leaveOut = {}) const;
+    // Makes the circuit the one target holds, as a load of its bytes would, where now and items
+    // are what SaveImage gives for the circuit as it is: only the items whose records differ are
+    // made, read again or removed. Once any is made or removed the lists are put in the order a
+    // load gives them, and the result is true; otherwise every list keeps its order.
+    bool Become(const CircuitImage& now, const std::vector<LElement*>& items,
+                const CircuitImage& target);
 
     // Empty when every invariant holds, otherwise what is broken.
     std::string CheckInvariants() const;
@@ -146,6 +159,10 @@ class LCircuit {
     RoleList* RoleOf(const LGate* gate);
     void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);
+    // Puts the lists in the order a load gives: the elements', junctions' and wires' as given,
+    // the pins in their elements' order before the junctions.
+    void OrderAsLoaded(const std::vector<LGate*>& gates, const std::vector<LConnection*>& junctions,
+                       const std::vector<LWire*>& wires);
     // A pass from these elements, through the netlist built anew if the items changed.
     template <class List>
     void Propagate(const List& first);

@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The tagged little-endian value stream of circuit files.
@@ -29,6 +31,13 @@ class CirWriter {
     void WriteString(std::string_view s);
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    // Bytes of values written before, as they are: an item's record kept from an earlier save.
+    void WriteRaw(std::span<const std::uint8_t> bytes) {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
+    void Reserve(std::size_t size) { bytes_.reserve(size); }
+    std::size_t Size() const { return bytes_.size(); }
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
   private:
     void Raw(std::uint8_t b) { bytes_.push_back(b); }
