@@ -280,7 +280,28 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
     if (!made.empty()) {
         KeepLoadedIds(made);
     }
-    OrderAsLoaded(gates, junctions, wires);
+    // The items that stay keep their order unless something else put them in another.
+    std::array<std::vector<bool>, kSections> isMade;
+    bool inOrder = true;
+    for (std::size_t s = 0; s < kSections; ++s) {
+        isMade[s].resize(match[s].size());
+        std::uint32_t last = 0;
+        bool any = false;
+        for (std::size_t j = 0; j < match[s].size(); ++j) {
+            const std::uint32_t i = match[s][j];
+            isMade[s][j] = i == kNo;
+            if (i != kNo) {
+                inOrder = inOrder && (!any || i > last);
+                last = i;
+                any = true;
+            }
+        }
+    }
+    if (inOrder) {
+        PlaceMade(gates, junctions, wires, isMade);
+    } else {
+        OrderAsLoaded(gates, junctions, wires);
+    }
     // A load attaches the wires to their ends in list order.
     if (!rewired.empty()) {
         std::unordered_map<const LWire*, std::size_t> rank;
@@ -349,4 +370,49 @@ void LCircuit::OrderAsLoaded(const std::vector<LGate*>& gates,
     if (changed) {
         netlistStale_ = true;
     }
+}
+
+void LCircuit::PlaceMade(const std::vector<LGate*>& gates,
+                         const std::vector<LConnection*>& junctions,
+                         const std::vector<LWire*>& wires,
+                         const std::array<std::vector<bool>, CircuitImage::kSections>& made) {
+    // From the back, so that what each made item goes before is in place already.
+    const auto place = [](auto& list, const auto& order, const std::vector<bool>& isMade) {
+        for (std::size_t j = order.size(); j-- > 0;) {
+            if (isMade[j]) {
+                list.erase(order[j]);
+                list.insert_before(j + 1 < order.size() ? order[j + 1] : nullptr, order[j]);
+            }
+        }
+    };
+    const std::vector<bool>& madeGates = made[CircuitImage::kElements];
+    place(gates_, gates, madeGates);
+    place(wires_, wires, made[CircuitImage::kWires]);
+    place(connections_, junctions, made[CircuitImage::kJunctions]);
+    // A made element's pins go before those of the next element that has any, or before the
+    // junctions; its role list takes it before the next element of its role.
+    LConnection* nextPin = junctions.empty() ? nullptr : junctions.front();
+    std::array<LGate*, 3> nextOfRole{};
+    for (std::size_t j = gates.size(); j-- > 0;) {
+        LGate* g = gates[j];
+        RoleList* role = RoleOf(g);
+        const std::size_t r = g->IsClock ? 0 : g->IsSwitch ? 1 : 2;
+        if (madeGates[j]) {
+            if (role != nullptr) {
+                role->erase(g);
+                role->insert_before(nextOfRole[r], g);
+            }
+            for (LConnection* pin : g->AllPins()) {
+                connections_.erase(pin);
+                connections_.insert_before(nextPin, pin);
+            }
+        }
+        if (role != nullptr) {
+            nextOfRole[r] = g;
+        }
+        if (g->pinCount_ > 0) {
+            nextPin = g->pins_[0];
+        }
+    }
+    netlistStale_ = true;
 }

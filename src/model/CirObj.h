@@ -163,6 +163,10 @@ class LCircuit {
     // the pins in their elements' order before the junctions.
     void OrderAsLoaded(const std::vector<LGate*>& gates, const std::vector<LConnection*>& junctions,
                        const std::vector<LWire*>& wires);
+    // The same where only the items marked made are out of place, last in their lists.
+    void PlaceMade(const std::vector<LGate*>& gates, const std::vector<LConnection*>& junctions,
+                   const std::vector<LWire*>& wires,
+                   const std::array<std::vector<bool>, CircuitImage::kSections>& made);
     // A pass from these elements, through the netlist built anew if the items changed.
     template <class List>
     void Propagate(const List& first);
