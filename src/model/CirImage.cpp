@@ -73,7 +73,7 @@ void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
     }
     w.WriteListEnd();
     w.WriteListBegin();
-    for (const LConnection* c : connections_) {
+    for (const LConnection* c : unowned_) {
         if (c->IsJunction && kept(c)) {
             const std::size_t start = w.Size();
             w.WriteString("LConnection");
@@ -102,6 +102,11 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
                       const CircuitImage& target) {
     constexpr std::uint32_t kNo = CircuitImage::kNoMatch;
     constexpr std::size_t kSections = CircuitImage::kSections;
+    if (items.empty()) {
+        // Everything is to be made: as a load makes it.
+        LoadFromBytes(target.Bytes);
+        return true;
+    }
     std::array<std::vector<std::uint32_t>, kSections> match;
     std::array<std::vector<bool>, kSections> stays;
     std::array<std::size_t, kSections> first{};
@@ -366,6 +371,7 @@ void LCircuit::OrderAsLoaded(const std::vector<LGate*>& gates,
     relink(switches_, switches);
     relink(lamps_, lamps);
     relink(connections_, connections);
+    relink(unowned_, junctions);
     relink(wires_, wires);
     if (changed) {
         netlistStale_ = true;
@@ -389,6 +395,7 @@ void LCircuit::PlaceMade(const std::vector<LGate*>& gates,
     place(gates_, gates, madeGates);
     place(wires_, wires, made[CircuitImage::kWires]);
     place(connections_, junctions, made[CircuitImage::kJunctions]);
+    place(unowned_, junctions, made[CircuitImage::kJunctions]);
     // A made element's pins go before those of the next element that has any, or before the
     // junctions; its role list takes it before the next element of its role.
     LConnection* nextPin = junctions.empty() ? nullptr : junctions.front();

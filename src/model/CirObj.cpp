@@ -43,6 +43,12 @@ std::int32_t LCircuit::NextID() {
 }
 
 LConnection* LCircuit::NewConnection() {
+    LConnection* c = NewPin();
+    unowned_.push_back(c);
+    return c;
+}
+
+LConnection* LCircuit::NewPin() {
     auto* c = new (arena_) LConnection(*this, values_.Take(kUndriven));
     connections_.push_back(c);
     netlistStale_ = true;
@@ -72,6 +78,9 @@ void LCircuit::RemoveConnection(LConnection* connection) {
         OnRemove(connection);
     }
     connections_.erase(connection);
+    if (unowned_.contains(connection)) {
+        unowned_.erase(connection);
+    }
     // Each removal shortens the list, from its front, as the wires were attached.
     while (!connection->wires_.empty()) {
         RemoveWire(connection->wires_.front());
@@ -470,6 +479,18 @@ std::string LCircuit::CheckInvariants() const {
         if (std::count(a.begin(), a.end(), w) + std::count(b.begin(), b.end(), w) != 2) {
             return "wire " + std::to_string(w->ID) + " not attached to both ends";
         }
+    }
+    auto unowned = unowned_.begin();
+    for (const LConnection* c : connections_) {
+        if (c->Owner == nullptr) {
+            if (unowned == unowned_.end() || *unowned != c) {
+                return "unowned connections out of step";
+            }
+            ++unowned;
+        }
+    }
+    if (unowned != unowned_.end()) {
+        return "unowned connections out of step";
     }
     return {};
 }

@@ -29,6 +29,7 @@ class LCircuit {
     using RoleList = IntrusiveList<LGate, &LGate::roleHook_>;
     using ConnectionList = IntrusiveList<LConnection, &LConnection::hook_>;
     using WireList = IntrusiveList<LWire, &LWire::hook_>;
+    using UnownedList = IntrusiveList<LConnection, &LConnection::unownedHook_>;
 
     // Waves after which a pass gives up on a circuit that does not settle.
     static constexpr int kWaveLimit = 2500;
@@ -161,6 +162,8 @@ class LCircuit {
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);
     // Puts the lists in the order a load gives: the elements', junctions' and wires' as given,
     // the pins in their elements' order before the junctions.
+    // A pin of an element being made, which no list of unowned connections takes.
+    LConnection* NewPin();
     void OrderAsLoaded(const std::vector<LGate*>& gates, const std::vector<LConnection*>& junctions,
                        const std::vector<LWire*>& wires);
     // The same where only the items marked made are out of place, last in their lists.
@@ -179,6 +182,9 @@ class LCircuit {
     RoleList clocks_;
     RoleList switches_;
     RoleList lamps_;
+    // The connections no element owns, in the order of connections_: a save finds the junctions
+    // there without walking every pin.
+    UnownedList unowned_;
 
     ValuePool values_;
     Netlist netlist_;

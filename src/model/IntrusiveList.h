@@ -60,6 +60,8 @@ class IntrusiveList {
         ++size_;
     }
 
+    bool contains(const T* item) const { return (item->*Hook).Prev != nullptr || head_ == item; }
+
     // Before next, or last when next is null.
     void insert_before(T* next, T* item) {
         if (next == nullptr) {
