@@ -102,8 +102,11 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
                       const CircuitImage& target) {
     constexpr std::uint32_t kNo = CircuitImage::kNoMatch;
     constexpr std::size_t kSections = CircuitImage::kSections;
+    // The pins of the elements made below come after the junctions at first.
+    const bool pinsInPlace = !pinsAfterUnowned_;
     if (items.empty()) {
         // Everything is to be made: as a load makes it.
+        pinsAfterUnowned_ = false;
         LoadFromBytes(target.Bytes);
         return true;
     }
@@ -200,7 +203,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
         r.ReadInteger();
         static_cast<LWire*>(item(CircuitImage::kWires, match[CircuitImage::kWires][j]))->Read(r);
     }
-    if (!remade) {
+    if (!remade && pinsInPlace) {
         return false;
     }
 
@@ -302,8 +305,9 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
             }
         }
     }
-    if (inOrder) {
+    if (inOrder && pinsInPlace) {
         PlaceMade(gates, junctions, wires, isMade);
+        pinsAfterUnowned_ = false;
     } else {
         OrderAsLoaded(gates, junctions, wires);
     }
@@ -324,7 +328,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
             c->wires_.SortBy([&rank](const LWire* w) { return rank.at(w); });
         }
     }
-    return true;
+    return remade;
 }
 
 void LCircuit::OrderAsLoaded(const std::vector<LGate*>& gates,
@@ -372,6 +376,7 @@ void LCircuit::OrderAsLoaded(const std::vector<LGate*>& gates,
     relink(lamps_, lamps);
     relink(connections_, connections);
     relink(unowned_, junctions);
+    pinsAfterUnowned_ = false;
     relink(wires_, wires);
     if (changed) {
         netlistStale_ = true;

@@ -43,16 +43,21 @@ std::int32_t LCircuit::NextID() {
 }
 
 LConnection* LCircuit::NewConnection() {
-    LConnection* c = NewPin();
+    auto* c = new (arena_) LConnection(*this, values_.Take(kUndriven));
+    connections_.push_back(c);
     unowned_.push_back(c);
+    netlistStale_ = true;
     return c;
 }
 
 LConnection* LCircuit::NewPin() {
-    auto* c = new (arena_) LConnection(*this, values_.Take(kUndriven));
-    connections_.push_back(c);
-    netlistStale_ = true;
-    return c;
+    LConnection* pin = NewConnection();
+    unowned_.erase(pin);
+    // A load puts every pin before the junctions.
+    if (!unowned_.empty()) {
+        pinsAfterUnowned_ = true;
+    }
+    return pin;
 }
 
 LWire* LCircuit::NewWire(LConnection* first, LConnection* second) {
@@ -117,6 +122,7 @@ void LCircuit::RemoveGate(LGate* gate) {
 }
 
 void LCircuit::RemoveAll() {
+    pinsAfterUnowned_ = false;
     // From the back, so that no list is walked to find what goes.
     while (!gates_.empty()) {
         RemoveGate(gates_.back());

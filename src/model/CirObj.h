@@ -148,8 +148,8 @@ class LCircuit {
                    std::initializer_list<const LElement*> leaveOut = {}) const;
     // Makes the circuit the one target holds, as a load of its bytes would, where now and items
     // are what SaveImage gives for the circuit as it is: only the items whose records differ are
-    // made, read again or removed. Once any is made or removed the lists are put in the order a
-    // load gives them, and the result is true; otherwise every list keeps its order.
+    // made, read again or removed, and the lists end in the order a load gives them. The result
+    // tells whether any item was made or removed.
     bool Become(const CircuitImage& now, const std::vector<LElement*>& items,
                 const CircuitImage& target);
 
@@ -185,6 +185,8 @@ class LCircuit {
     // The connections no element owns, in the order of connections_: a save finds the junctions
     // there without walking every pin.
     UnownedList unowned_;
+    // A pin came after an unowned connection, where a load would not put it.
+    bool pinsAfterUnowned_ = false;
 
     ValuePool values_;
     Netlist netlist_;

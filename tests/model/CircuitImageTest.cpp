@@ -241,3 +241,17 @@ TEST(CircuitImage, APatchOfASmallEditIsSmall) {
     EXPECT_LT(ImagePatch::Between(before, after).Size(), 200u);
     EXPECT_EQ(back.ApplyTo(after).Bytes, before.Bytes);
 }
+
+TEST(CircuitImage, PinsMadeAfterTheJunctionsGoBeforeThemAsInALoad) {
+    const auto c = Loaded(FixtureBytes());
+    LNotGate* late = c->NewNotGate();
+    late->Place(400, 200, false);
+    c->NewWire(Junction(*c, 1), late->Input(0));
+    const CircuitImage placed = ImageOf(*c);
+    late->Place(420, 240, false);
+    // Only a position differs, yet the pins of the late element must end before the junctions.
+    Become(*c, placed);
+    EXPECT_EQ(c->SaveToBytes(), placed.Bytes);
+    EXPECT_EQ(ShapeOf(*c), ShapeOf(*Loaded(placed.Bytes)));
+    EXPECT_EQ(c->CheckInvariants(), "");
+}
