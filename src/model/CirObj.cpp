@@ -149,7 +149,7 @@ LConnection* LCircuit::ConnectionAt(std::int32_t x, std::int32_t y,
 }
 
 LConnection* LCircuit::JunctionAt(std::int32_t x, std::int32_t y) const {
-    for (LConnection* c : connections_) {
+    for (LConnection* c : unowned_) {
         if (c->IsJunction && c->HitTest(x, y)) {
             return c;
         }
@@ -182,7 +182,7 @@ std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int off
             items.push_back(g);
         }
     }
-    for (LConnection* c : connections_) {
+    for (LConnection* c : unowned_) {
         if (c->IsJunction && c->InRect(rect, offX, offY)) {
             items.push_back(c);
         }
@@ -198,7 +198,7 @@ void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) cons
     for (const LWire* w : wires_) {
         w->Draw(canvas, offX, offY, false, showValues);
     }
-    for (const LConnection* c : connections_) {
+    for (const LConnection* c : unowned_) {
         if (c->IsJunction) {
             c->DrawDot(canvas, offX, offY, false);
         }

@@ -182,8 +182,8 @@ class LCircuit {
     RoleList clocks_;
     RoleList switches_;
     RoleList lamps_;
-    // The connections no element owns, in the order of connections_: a save finds the junctions
-    // there without walking every pin.
+    // The connections no element owns, in the order of connections_: saves, hit tests and
+    // drawing find the junctions there without walking every pin.
     UnownedList unowned_;
     // A pin came after an unowned connection, where a load would not put it.
     bool pinsAfterUnowned_ = false;
