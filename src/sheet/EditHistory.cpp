@@ -25,12 +25,12 @@ void EditHistory::Push(std::deque<Step>& to, Step step) {
 
 void EditHistory::LeadFrom(std::deque<Step>& steps, const CircuitImage& state) {
     // Something besides the edits changed the circuit (a clock ticked, a switch was set).
-    if (steps.empty() || state.Bytes == now_.Bytes) {
+    if (steps.empty() || state.Bytes == now_.Image.Bytes) {
         return;
     }
     Step& last = steps.back();
     bytes_ -= last.Size;
-    last.Patch = ImagePatch::Between(state, last.Patch.ApplyTo(now_));
+    last.Patch = ImagePatch::Between(state, last.Patch.ApplyTo(now_.Image));
     last.Size = last.Patch.Size() + SizeOf(last.Edit, last.Labels, last.Added);
     bytes_ += last.Size;
 }
@@ -44,29 +44,28 @@ void EditHistory::Record(State before, CircuitImage after) {
     Step step{std::move(before.Edit), ImagePatch::Between(after, before.Image),
               std::move(before.Labels), std::move(before.Added)};
     Push(undo_, std::move(step));
-    now_ = std::move(after);
+    now_ = {{}, std::move(after), {}, {}};
     Trim();
 }
 
-EditHistory::State EditHistory::Undo(const State& now) {
+const EditHistory::State& EditHistory::Undo(const State& now) {
     return Swap(undo_, redo_, now);
 }
 
-EditHistory::State EditHistory::Redo(const State& now) {
+const EditHistory::State& EditHistory::Redo(const State& now) {
     return Swap(redo_, undo_, now);
 }
 
-EditHistory::State EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to,
-                                     const State& now) {
+const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to,
+                                            const State& now) {
     Step step = std::move(from.back());
     from.pop_back();
     bytes_ -= step.Size;
-    State target{step.Edit, step.Patch.ApplyTo(now_), std::move(step.Labels),
-                 std::move(step.Added)};
+    CircuitImage target = step.Patch.ApplyTo(now_.Image);
     LeadFrom(to, now.Image);
-    Push(to, {step.Edit, ImagePatch::Between(target.Image, now.Image), now.Labels, now.Added});
-    now_ = target.Image;
-    return target;
+    Push(to, {step.Edit, ImagePatch::Between(target, now.Image), now.Labels, now.Added});
+    now_ = {std::move(step.Edit), std::move(target), std::move(step.Labels), std::move(step.Added)};
+    return now_;
 }
 
 void EditHistory::Trim() {

@@ -39,9 +39,10 @@ class EditHistory {
     // The edit Undo or Redo would take back or make again; empty when there is none.
     std::string UndoEdit() const { return undo_.empty() ? std::string() : undo_.back().Edit; }
     std::string RedoEdit() const { return redo_.empty() ? std::string() : redo_.back().Edit; }
-    // Hands back the state to go to and keeps now, named alike, for the way back.
-    State Undo(const State& now);
-    State Redo(const State& now);
+    // Hands back the state to go to, which the history then holds as the state now, and keeps
+    // now, named alike, for the way back.
+    const State& Undo(const State& now);
+    const State& Redo(const State& now);
     std::size_t UndoSteps() const { return undo_.size(); }
     std::size_t RedoSteps() const { return redo_.size(); }
     // What the steps hold, besides the file of the state now.
@@ -60,13 +61,13 @@ class EditHistory {
     void Push(std::deque<Step>& to, Step step);
     // The last step of a list leads from now_; once the circuit is at another state, from that.
     void LeadFrom(std::deque<Step>& steps, const CircuitImage& state);
-    State Swap(std::deque<Step>& from, std::deque<Step>& to, const State& now);
+    const State& Swap(std::deque<Step>& from, std::deque<Step>& to, const State& now);
     void Trim();
 
     std::size_t byteBudget_;
     std::deque<Step> undo_;
     std::deque<Step> redo_;
-    // The state the last step of either list leads from.
-    CircuitImage now_;
+    // The state the last step of either list leads from; only its file once an edit made it.
+    State now_;
     std::size_t bytes_ = 0;
 };

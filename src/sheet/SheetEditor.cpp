@@ -377,7 +377,7 @@ void SheetEditor::StepHistory(bool back) {
     const int waiting = PutPlacementAside();
     std::vector<LElement*> items;
     const EditHistory::State now = Current(&items);
-    const EditHistory::State target = back ? history_.Undo(now) : history_.Redo(now);
+    const EditHistory::State& target = back ? history_.Undo(now) : history_.Redo(now);
     Restore(target, now, items);
     StartPlacing(waiting);
     host_.HistoryChanged();
