@@ -3,10 +3,12 @@
 //   build/bench/ww_editor_bench
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "elements/Kinds.h"
 #include "elements/NotGate.h"
 #include "elements/SwitchGate.h"
 #include "model/RasterCanvas.h"
@@ -169,6 +171,44 @@ void BM_NudgeSelection(benchmark::State& state) {
     state.counters["undo steps"] = static_cast<double>(host->Editor.History().UndoSteps());
 }
 BENCHMARK(BM_NudgeSelection)->Unit(benchmark::kMillisecond);
+
+// A wire drawn from one element's output to another's input, then Undo and Redo.
+void BM_WireUndoRedo(benchmark::State& state) {
+    const auto host = LargeSheet();
+    const LGate* from = *std::next(host->Circuit.Gates().begin(), 2);
+    const LGate* to = *std::next(host->Circuit.Gates().begin(), 103);
+    const LConnection* out = from->Output(0);
+    const LConnection* in = to->Input(0);
+    for (auto _ : state) {
+        host->Editor.BeginPlacement(kWireKind);
+        host->Editor.Move(out->X, out->Y);
+        host->Editor.Press(true, out->X, out->Y);
+        host->Editor.Move(in->X, in->Y);
+        host->Editor.Release(true);
+        host->Editor.Undo();
+        host->Editor.Redo();
+        host->Editor.Undo();
+    }
+    if (host->Editor.RedoText() != "Redo Wire") {
+        state.SkipWithError("no wire was drawn");
+    }
+}
+BENCHMARK(BM_WireUndoRedo)->Unit(benchmark::kMillisecond);
+
+// Clear Circuit, then Undo: every item comes back.
+void BM_ClearThenUndo(benchmark::State& state) {
+    // Declared first: the editor refers to it until the end.
+    std::unique_ptr<LCircuit> replacement;
+    const auto host = LargeSheet();
+    for (auto _ : state) {
+        host->Editor.ClearCircuit([&replacement]() -> LCircuit& {
+            replacement = std::make_unique<LCircuit>();
+            return *replacement;
+        });
+        host->Editor.Undo();
+    }
+}
+BENCHMARK(BM_ClearThenUndo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,7 +46,18 @@ LConnection* LCircuit::NewConnection() {
     auto* c = new (arena_) LConnection(*this, values_.Take(kUndriven));
     // Without wires it lies in no net the netlist walks.
     connections_.push_back(c);
+    unowned_.push_back(c);
     return c;
+}
+
+LConnection* LCircuit::NewPin() {
+    LConnection* pin = NewConnection();
+    unowned_.erase(pin);
+    // A load puts every pin before the junctions.
+    if (!unowned_.empty()) {
+        pinsAfterUnowned_ = true;
+    }
+    return pin;
 }
 
 LWire* LCircuit::NewWire(LConnection* first, LConnection* second) {
@@ -78,6 +89,9 @@ void LCircuit::RemoveConnection(LConnection* connection) {
         OnRemove(connection);
     }
     connections_.erase(connection);
+    if (unowned_.contains(connection)) {
+        unowned_.erase(connection);
+    }
     // Each removal shortens the list, from its front, as the wires were attached.
     while (!connection->wires_.empty()) {
         RemoveWire(connection->wires_.front());
@@ -117,6 +131,7 @@ void LCircuit::RemoveGate(LGate* gate) {
 void LCircuit::RemoveAll() {
     // Cheaper built again than patched item by item.
     netlistStale_ = true;
+    pinsAfterUnowned_ = false;
     // From the back, so that no list is walked to find what goes.
     while (!gates_.empty()) {
         RemoveGate(gates_.back());
@@ -143,7 +158,7 @@ LConnection* LCircuit::ConnectionAt(std::int32_t x, std::int32_t y,
 }
 
 LConnection* LCircuit::JunctionAt(std::int32_t x, std::int32_t y) const {
-    for (LConnection* c : connections_) {
+    for (LConnection* c : unowned_) {
         if (c->IsJunction && c->HitTest(x, y)) {
             return c;
         }
@@ -185,7 +200,7 @@ std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int off
             items.push_back(g);
         }
     }
-    for (LConnection* c : connections_) {
+    for (LConnection* c : unowned_) {
         if (c->IsJunction && c->InRect(rect, offX, offY)) {
             items.push_back(c);
         }
@@ -201,7 +216,7 @@ void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) cons
     for (const LWire* w : wires_) {
         w->Draw(canvas, offX, offY, false, showValues);
     }
-    for (const LConnection* c : connections_) {
+    for (const LConnection* c : unowned_) {
         if (c->IsJunction) {
             c->DrawDot(canvas, offX, offY, false);
         }
@@ -262,41 +277,9 @@ void LCircuit::ResetConnectionValues() {
 
 std::vector<std::uint8_t> LCircuit::SaveToBytes(
     std::initializer_list<const LElement*> leaveOut) const {
-    const auto kept = [leaveOut](const LElement* item) {
-        return std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
-    };
-    CirWriter w;
-    w.WriteSignature();
-    w.WriteListBegin();
-    for (const LGate* g : gates_) {
-        if (!kept(g)) {
-            continue;
-        }
-        w.WriteString(g->ClassName());
-        w.WriteInteger(g->InputCount);
-        g->Write(w);
-    }
-    w.WriteListEnd();
-    w.WriteListBegin();
-    for (const LConnection* c : connections_) {
-        if (c->IsJunction && kept(c)) {
-            w.WriteString("LConnection");
-            c->Write(w);
-        }
-    }
-    w.WriteListEnd();
-    w.WriteListBegin();
-    for (const LWire* wire : wires_) {
-        if (!kept(wire)) {
-            continue;
-        }
-        w.WriteString("LWire");
-        w.WriteInteger(wire->First->ID);
-        w.WriteInteger(wire->Second->ID);
-        wire->Write(w);
-    }
-    w.WriteListEnd();
-    return w.Bytes();
+    CircuitImage image;
+    SaveImage(image, nullptr, nullptr, leaveOut);
+    return std::move(image.Bytes);
 }
 
 void LCircuit::SaveToFile(const std::string& name) const {
@@ -522,6 +505,18 @@ std::string LCircuit::CheckInvariants() const {
         if (std::count(a.begin(), a.end(), w) + std::count(b.begin(), b.end(), w) != 2) {
             return "wire " + std::to_string(w->ID) + " not attached to both ends";
         }
+    }
+    auto unowned = unowned_.begin();
+    for (const LConnection* c : connections_) {
+        if (c->Owner == nullptr) {
+            if (unowned == unowned_.end() || *unowned != c) {
+                return "unowned connections out of step";
+            }
+            ++unowned;
+        }
+    }
+    if (unowned != unowned_.end()) {
+        return "unowned connections out of step";
     }
     return {};
 }

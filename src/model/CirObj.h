@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "CircuitImage.h"
 #include "Connect.h"
 #include "Gate.h"
 #include "IntrusiveList.h"
@@ -28,6 +29,7 @@ class LCircuit {
     using RoleList = IntrusiveList<LGate, &LGate::roleHook_>;
     using ConnectionList = IntrusiveList<LConnection, &LConnection::hook_>;
     using WireList = IntrusiveList<LWire, &LWire::hook_>;
+    using UnownedList = IntrusiveList<LConnection, &LConnection::unownedHook_>;
 
     // Waves after which a pass gives up on a circuit that does not settle.
     static constexpr int kWaveLimit = 2500;
@@ -143,6 +145,18 @@ class LCircuit {
     std::vector<std::uint8_t> SaveToBytes(
         std::initializer_list<const LElement*> leaveOut = {}) const;
     void LoadFromBytes(std::vector<std::uint8_t> bytes);
+    // The file's bytes with where each record lies; when items is given, the item of each
+    // record (the elements', then the junctions', then the wires'), and when labels is, the
+    // elements' labels, which the file does not hold, by identifier.
+    void SaveImage(CircuitImage& image, std::vector<LElement*>* items,
+                   std::vector<std::pair<std::int32_t, std::string>>* labels,
+                   std::initializer_list<const LElement*> leaveOut = {}) const;
+    // Makes the circuit the one target holds, as a load of its bytes would, where now and items
+    // are what SaveImage gives for the circuit as it is: only the items whose records differ are
+    // made, read again or removed, and the lists end in the order a load gives them. The result
+    // tells whether any item was made or removed.
+    bool Become(const CircuitImage& now, const std::vector<LElement*>& items,
+                const CircuitImage& target);
 
     // Empty when every invariant holds, otherwise what is broken.
     std::string CheckInvariants() const;
@@ -151,6 +165,16 @@ class LCircuit {
     RoleList* RoleOf(const LGate* gate);
     void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);
+    // Puts the lists in the order a load gives: the elements', junctions' and wires' as given,
+    // the pins in their elements' order before the junctions.
+    // A pin of an element being made, which no list of unowned connections takes.
+    LConnection* NewPin();
+    void OrderAsLoaded(const std::vector<LGate*>& gates, const std::vector<LConnection*>& junctions,
+                       const std::vector<LWire*>& wires);
+    // The same where only the items marked made are out of place, last in their lists.
+    void PlaceMade(const std::vector<LGate*>& gates, const std::vector<LConnection*>& junctions,
+                   const std::vector<LWire*>& wires,
+                   const std::array<std::vector<bool>, CircuitImage::kSections>& made);
     // A pass from these elements, through the netlist patched or built anew if the items
     // changed.
     template <class List>
@@ -166,6 +190,11 @@ class LCircuit {
     RoleList clocks_;
     RoleList switches_;
     RoleList lamps_;
+    // The connections no element owns, in the order of connections_: saves, hit tests and
+    // drawing find the junctions there without walking every pin.
+    UnownedList unowned_;
+    // A pin came after an unowned connection, where a load would not put it.
+    bool pinsAfterUnowned_ = false;
 
     ValuePool values_;
     Netlist netlist_;

@@ -30,16 +30,19 @@ void CirWriter::WriteListEnd() {
 void CirWriter::WriteInteger(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     if (v >= -128 && v <= 127) {
-        Raw(ww::tag::kInt8);
-        Raw(static_cast<std::uint8_t>(u));
+        std::uint8_t* at = Grow(2);
+        at[0] = ww::tag::kInt8;
+        at[1] = static_cast<std::uint8_t>(u);
     } else if (v >= -32768 && v <= 32767) {
-        Raw(ww::tag::kInt16);
-        Raw(static_cast<std::uint8_t>(u));
-        Raw(static_cast<std::uint8_t>(u >> 8));
+        std::uint8_t* at = Grow(3);
+        at[0] = ww::tag::kInt16;
+        at[1] = static_cast<std::uint8_t>(u);
+        at[2] = static_cast<std::uint8_t>(u >> 8);
     } else {
-        Raw(ww::tag::kInt32);
+        std::uint8_t* at = Grow(5);
+        at[0] = ww::tag::kInt32;
         for (int i = 0; i < 4; ++i) {
-            Raw(static_cast<std::uint8_t>(u >> (8 * i)));
+            at[1 + i] = static_cast<std::uint8_t>(u >> (8 * i));
         }
     }
 }
@@ -55,7 +58,7 @@ void CirWriter::WriteString(std::string_view s) {
             Raw(static_cast<std::uint8_t>(n >> (8 * i)));
         }
     }
-    bytes_.insert(bytes_.end(), s.begin(), s.end());
+    WriteRaw({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
 }
 
 std::uint8_t CirReader::Byte() {

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The tagged little-endian value stream of circuit files.
@@ -28,11 +32,42 @@ class CirWriter {
     void WriteInteger(std::int32_t v);
     void WriteString(std::string_view s);
 
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    const std::vector<std::uint8_t>& Bytes() const {
+        bytes_.resize(size_);
+        return bytes_;
+    }
+    // Bytes of values written before, as they are: an item's record kept from an earlier save.
+    void WriteRaw(std::span<const std::uint8_t> bytes) {
+        if (!bytes.empty()) {
+            std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
+        }
+    }
+    void Reserve(std::size_t size) {
+        if (bytes_.size() < size) {
+            bytes_.resize(size);
+        }
+    }
+    std::size_t Size() const { return size_; }
+    std::vector<std::uint8_t> Take() {
+        bytes_.resize(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
 
   private:
-    void Raw(std::uint8_t b) { bytes_.push_back(b); }
-    std::vector<std::uint8_t> bytes_;
+    // The next n bytes to write. The buffer runs ahead of what is written, so that most
+    // writes are plain stores.
+    std::uint8_t* Grow(std::size_t n) {
+        if (bytes_.size() - size_ < n) {
+            bytes_.resize(std::max(2 * bytes_.size(), size_ + n));
+        }
+        std::uint8_t* at = bytes_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    void Raw(std::uint8_t b) { *Grow(1) = b; }
+    mutable std::vector<std::uint8_t> bytes_;
+    std::size_t size_ = 0;
 };
 
 // The bytes of a circuit file, for CirReader: the signature is checked before anything more is

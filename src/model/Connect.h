@@ -59,6 +59,7 @@ class LConnection : public LElement {
     std::uint32_t mark_ = 0;  // the walk or net of a netlist build that last reached it
     WireRefs wires_;
     ListHook<LConnection> hook_;
+    ListHook<LConnection> unownedHook_;  // junctions and loose wire ends
 
     friend class LCircuit;
     friend class Netlist;

@@ -22,14 +22,14 @@ LGate::LGate(LCircuit& circuit, int inputs, int outputs)
             arena_->Allocate(static_cast<std::size_t>(total) * sizeof(LConnection*)));
     }
     for (int i = 0; i < inputs; ++i) {
-        LConnection* pin = circuit.NewConnection();
+        LConnection* pin = circuit.NewPin();
         pin->IsInput = true;
         pin->Owner = this;
         pins_[pinCount_++] = pin;
     }
     inputCount_ = pinCount_;
     for (int i = 0; i < outputs; ++i) {
-        LConnection* pin = circuit.NewConnection();
+        LConnection* pin = circuit.NewPin();
         pin->Owner = this;
         pins_[pinCount_++] = pin;
     }

@@ -60,6 +60,27 @@ class IntrusiveList {
         ++size_;
     }
 
+    bool contains(const T* item) const { return (item->*Hook).Prev != nullptr || head_ == item; }
+
+    // Before next, or last when next is null.
+    void insert_before(T* next, T* item) {
+        if (next == nullptr) {
+            push_back(item);
+            return;
+        }
+        ListHook<T>& h = item->*Hook;
+        ListHook<T>& n = next->*Hook;
+        h.Prev = n.Prev;
+        h.Next = next;
+        if (n.Prev != nullptr) {
+            (n.Prev->*Hook).Next = item;
+        } else {
+            head_ = item;
+        }
+        n.Prev = item;
+        ++size_;
+    }
+
     void erase(T* item) {
         ListHook<T>& h = item->*Hook;
         if (h.Prev != nullptr) {

@@ -46,6 +46,13 @@ class WireRefs {
         --size_;
     }
 
+    // Puts the wires in the order of their ranks, rank(wire) each.
+    template <class Rank>
+    void SortBy(Rank rank) {
+        std::stable_sort(Data(), Data() + size_,
+                         [&rank](LWire* a, LWire* b) { return rank(a) < rank(b); });
+    }
+
   private:
     LWire** Data() { return capacity_ > 1 ? heap_ : &one_; }
     LWire* const* Data() const { return capacity_ > 1 ? heap_ : &one_; }

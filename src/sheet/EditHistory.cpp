@@ -5,10 +5,11 @@
 
 namespace {
 
-std::size_t Size(const EditHistory::State& state) {
-    std::size_t size =
-        state.Bytes.size() + state.Added.size() * sizeof(std::int32_t) + state.Edit.size();
-    for (const auto& label : state.Labels) {
+template <class Labels>
+std::size_t SizeOf(const std::string& edit, const Labels& labels,
+                   const std::vector<std::int32_t>& added) {
+    std::size_t size = edit.size() + added.size() * sizeof(std::int32_t);
+    for (const auto& label : labels) {
         size += sizeof(label) + label.second.size();
     }
     return size;
@@ -16,39 +17,61 @@ std::size_t Size(const EditHistory::State& state) {
 
 }  // namespace
 
-void EditHistory::Record(State before) {
-    for (const State& state : redo_) {
-        bytes_ -= Size(state);
+void EditHistory::Push(std::deque<Step>& to, Step step) {
+    step.Size = step.Patch.Size() + SizeOf(step.Edit, step.Labels, step.Added);
+    bytes_ += step.Size;
+    to.push_back(std::move(step));
+}
+
+void EditHistory::LeadFrom(std::deque<Step>& steps, const CircuitImage& state) {
+    // Something besides the edits changed the circuit (a clock ticked, a switch was set).
+    if (steps.empty() || state.Bytes == now_.Image.Bytes) {
+        return;
+    }
+    Step& last = steps.back();
+    bytes_ -= last.Size;
+    last.Patch = ImagePatch::Between(state, last.Patch.ApplyTo(now_.Image));
+    last.Size = last.Patch.Size() + SizeOf(last.Edit, last.Labels, last.Added);
+    bytes_ += last.Size;
+}
+
+void EditHistory::Record(State before, CircuitImage after) {
+    for (const Step& step : redo_) {
+        bytes_ -= step.Size;
     }
     redo_.clear();
-    bytes_ += Size(before);
-    undo_.push_back(std::move(before));
+    LeadFrom(undo_, before.Image);
+    Step step{std::move(before.Edit), ImagePatch::Between(after, before.Image),
+              std::move(before.Labels), std::move(before.Added)};
+    Push(undo_, std::move(step));
+    now_ = {{}, std::move(after), {}, {}};
     Trim();
 }
 
-EditHistory::State EditHistory::Undo(State now) {
-    return Swap(undo_, redo_, std::move(now), bytes_);
+const EditHistory::State& EditHistory::Undo(const State& now) {
+    return Swap(undo_, redo_, now);
 }
 
-EditHistory::State EditHistory::Redo(State now) {
-    return Swap(redo_, undo_, std::move(now), bytes_);
+const EditHistory::State& EditHistory::Redo(const State& now) {
+    return Swap(redo_, undo_, now);
 }
 
-EditHistory::State EditHistory::Swap(std::deque<State>& from, std::deque<State>& to, State now,
-                                     std::size_t& bytes) {
-    State target = std::move(from.back());
+const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to,
+                                            const State& now) {
+    Step step = std::move(from.back());
     from.pop_back();
-    bytes -= Size(target);
-    now.Edit = target.Edit;
-    bytes += Size(now);
-    to.push_back(std::move(now));
-    return target;
+    bytes_ -= step.Size;
+    CircuitImage target = step.Patch.ApplyTo(now_.Image);
+    LeadFrom(to, now.Image);
+    Push(to, {step.Edit, ImagePatch::Between(target, now.Image), now.Labels, now.Added});
+    now_ = {std::move(step.Edit), std::move(target), std::move(step.Labels), std::move(step.Added)};
+    return now_;
 }
 
 void EditHistory::Trim() {
     // Redo is empty here: a new edit has just been recorded.
-    while (undo_.size() > 1 && (undo_.size() > kMaxSteps || bytes_ > kByteBudget)) {
-        bytes_ -= Size(undo_.front());
+    while (undo_.size() > 1 && (undo_.size() > kMaxSteps || bytes_ > byteBudget_)) {
+        bytes_ -= undo_.front().Size;
         undo_.pop_front();
     }
 }

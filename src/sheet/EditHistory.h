@@ -8,9 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "model/CircuitImage.h"
+
 // The states of a circuit on either side of the edits made to it, as the bytes of its file, so
-// that Undo and Redo put back exactly what a save would have written. The oldest steps go first
-// once there are more than kMaxSteps or their bytes pass kByteBudget; the last step stays.
+// that Undo and Redo put back exactly what a save would have written. Only the state now is
+// kept whole; each step holds what differs between its state and the one next to it. The oldest
+// steps go first once there are more than kMaxSteps or their bytes pass the budget; the last
+// step stays.
 class EditHistory {
   public:
     static constexpr std::size_t kMaxSteps = 200;
@@ -19,33 +23,51 @@ class EditHistory {
     // A state, named by the edit that leads from it (undo) or to it (redo).
     struct State {
         std::string Edit;
-        std::vector<std::uint8_t> Bytes;
+        CircuitImage Image;
         // The labels, which the file does not hold, by element identifier.
         std::vector<std::pair<std::int32_t, std::string>> Labels;
         // The identifiers Undo Add would take back, oldest first.
         std::vector<std::int32_t> Added;
     };
 
-    // The state before a new edit; what could be redone is gone.
-    void Record(State before);
+    explicit EditHistory(std::size_t byteBudget = kByteBudget) : byteBudget_(byteBudget) {}
+
+    // The state before a new edit and the file after it; what could be redone is gone.
+    void Record(State before, CircuitImage after);
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The edit Undo or Redo would take back or make again; empty when there is none.
     std::string UndoEdit() const { return undo_.empty() ? std::string() : undo_.back().Edit; }
     std::string RedoEdit() const { return redo_.empty() ? std::string() : redo_.back().Edit; }
-    // Hands back the state to go to and keeps now, named alike, for the way back.
-    State Undo(State now);
-    State Redo(State now);
+    // Hands back the state to go to, which the history then holds as the state now, and keeps
+    // now, named alike, for the way back.
+    const State& Undo(const State& now);
+    const State& Redo(const State& now);
     std::size_t UndoSteps() const { return undo_.size(); }
     std::size_t RedoSteps() const { return redo_.size(); }
+    // What the steps hold, besides the file of the state now.
     std::size_t Bytes() const { return bytes_; }
 
   private:
-    void Trim();
-    static State Swap(std::deque<State>& from, std::deque<State>& to, State now,
-                      std::size_t& bytes);
+    struct Step {
+        std::string Edit;
+        // Makes the step's state from the one next to it, nearer the state now.
+        ImagePatch Patch;
+        std::vector<std::pair<std::int32_t, std::string>> Labels;
+        std::vector<std::int32_t> Added;
+        std::size_t Size = 0;
+    };
 
-    std::deque<State> undo_;
-    std::deque<State> redo_;
+    void Push(std::deque<Step>& to, Step step);
+    // The last step of a list leads from now_; once the circuit is at another state, from that.
+    void LeadFrom(std::deque<Step>& steps, const CircuitImage& state);
+    const State& Swap(std::deque<Step>& from, std::deque<Step>& to, const State& now);
+    void Trim();
+
+    std::size_t byteBudget_;
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
+    // The state the last step of either list leads from; only its file once an edit made it.
+    State now_;
     std::size_t bytes_ = 0;
 };

@@ -307,14 +307,13 @@ std::vector<std::uint8_t> SheetEditor::Snapshot() const {
     return circuit_->SaveToBytes({waiting, rubberWire_});
 }
 
-EditHistory::State SheetEditor::Current() const {
+EditHistory::State SheetEditor::Current(std::vector<LElement*>* items) const {
     EditHistory::State state;
-    state.Bytes = Snapshot();
-    for (const LGate* gate : circuit_->Gates()) {
-        if (gate->HasLabel() && gate != pendingElement_) {
-            state.Labels.emplace_back(gate->ID, gate->GetLabel());
-        }
+    const LElement* waiting = pendingElement_;
+    if (waiting == nullptr) {
+        waiting = pendingJunction_;
     }
+    circuit_->SaveImage(state.Image, items, &state.Labels, {waiting, rubberWire_});
     for (const LElement* item : undoHistory_) {
         state.Added.push_back(item->ID);
     }
@@ -333,11 +332,11 @@ void SheetEditor::CommitEdit() {
     EditHistory::State before = std::move(*openEdit_);
     openEdit_.reset();
     // A move dropped where it began, a label left as it was: nothing to take back.
-    const EditHistory::State after = Current();
-    if (after.Bytes == before.Bytes && after.Labels == before.Labels) {
+    EditHistory::State after = Current();
+    if (after.Image.Bytes == before.Image.Bytes && after.Labels == before.Labels) {
         return;
     }
-    history_.Record(std::move(before));
+    history_.Record(std::move(before), std::move(after.Image));
     host_.HistoryChanged();
 }
 
@@ -369,52 +368,66 @@ void SheetEditor::StepHistory(bool back) {
     }
     ClearSelection();
     const int waiting = PutPlacementAside();
-    const EditHistory::State target = back ? history_.Undo(Current()) : history_.Redo(Current());
-    Restore(target);
+    std::vector<LElement*> items;
+    const EditHistory::State now = Current(&items);
+    const EditHistory::State& target = back ? history_.Undo(now) : history_.Redo(now);
+    Restore(target, now, items);
     StartPlacing(waiting);
     host_.HistoryChanged();
 }
 
-void SheetEditor::Restore(const EditHistory::State& state) {
+void SheetEditor::Restore(const EditHistory::State& state, const EditHistory::State& now,
+                          const std::vector<LElement*>& items) {
     // Emptied first, so that each removal below has nothing to look through.
     undoHistory_.clear();
-    circuit_->RemoveAll();
-    circuit_->LoadFromBytes(state.Bytes);
+    const bool remade = circuit_->Become(now.Image, items, state.Image);
+    // Made elements have no label: with the same labels before and after, each is in place.
+    if (state.Labels != now.Labels) {
+        std::unordered_map<std::int32_t, const std::string*> labels;
+        for (const auto& [id, text] : state.Labels) {
+            labels[id] = &text;
+        }
+        for (LGate* gate : circuit_->Gates()) {
+            if (const auto it = labels.find(gate->ID); it != labels.end()) {
+                gate->SetLabel(*it->second);
+            } else if (gate->HasLabel()) {
+                gate->SetLabel({});
+            }
+        }
+    }
     // Undo Add's entries as they were, by identifier: only what exists again.
-    const std::unordered_set<std::int32_t> wanted(state.Added.begin(), state.Added.end());
-    std::unordered_map<std::int32_t, LElement*> found;
-    const auto look = [&](LElement* item) {
-        if (wanted.count(item->ID) != 0) {
-            found[item->ID] = item;
+    if (!state.Added.empty()) {
+        const std::unordered_set<std::int32_t> wanted(state.Added.begin(), state.Added.end());
+        std::unordered_map<std::int32_t, LElement*> found;
+        const auto look = [&](LElement* item) {
+            if (wanted.count(item->ID) != 0) {
+                found[item->ID] = item;
+            }
+        };
+        for (LGate* gate : circuit_->Gates()) {
+            look(gate);
         }
-    };
-    std::unordered_map<std::int32_t, const std::string*> labels;
-    for (const auto& [id, text] : state.Labels) {
-        labels[id] = &text;
-    }
-    for (LGate* gate : circuit_->Gates()) {
-        look(gate);
-        if (const auto it = labels.find(gate->ID); it != labels.end()) {
-            gate->SetLabel(*it->second);
+        for (LConnection* c : circuit_->Connections()) {
+            if (c->IsJunction) {
+                look(c);
+            }
         }
-    }
-    for (LConnection* c : circuit_->Connections()) {
-        if (c->IsJunction) {
-            look(c);
+        for (LWire* wire : circuit_->Wires()) {
+            look(wire);
         }
-    }
-    for (LWire* wire : circuit_->Wires()) {
-        look(wire);
-    }
-    for (const std::int32_t id : state.Added) {
-        if (const auto it = found.find(id); it != found.end()) {
-            undoHistory_.push_back(it->second);
+        for (const std::int32_t id : state.Added) {
+            if (const auto it = found.find(id); it != found.end()) {
+                undoHistory_.push_back(it->second);
+            }
         }
     }
-    circuit_->ResetConnectionValues();
+    // Values go as after the edit itself: from scratch once items came or went.
+    if (remade) {
+        circuit_->ResetConnectionValues();
+    }
     circuit_->PropagateFromSwitches();
     circuit_->PropagateFromClocks();
-    if (state.Bytes == savedBytes_) {
+    if (state.Image.Bytes == savedBytes_) {
         host_.ClearModified();
     } else {
         host_.MarkModified();

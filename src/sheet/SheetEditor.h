@@ -226,12 +226,15 @@ class SheetEditor {
   private:
     // The file's bytes of what is on the sheet, without a waiting item or the wire being drawn.
     std::vector<std::uint8_t> Snapshot() const;
-    EditHistory::State Current() const;
+    // With items, the item of each record of the image, as SaveImage gives them.
+    EditHistory::State Current(std::vector<LElement*>* items = nullptr) const;
     // An edit starts from the state now; once it is over it is recorded if anything changed.
     void BeginEdit(const char* name);
     void CommitEdit();
     void StepHistory(bool back);
-    void Restore(const EditHistory::State& state);
+    // From now, the circuit as it is, and its items.
+    void Restore(const EditHistory::State& state, const EditHistory::State& now,
+                 const std::vector<LElement*>& items);
     // The kind to start placing again after a save, or 0.
     int PutPlacementAside();
     void Attach(LCircuit& circuit);

@@ -3,9 +3,13 @@
 // image of the window's area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <set>
 #include "EditorHarness.h"
 
+#include "elements/NotGate.h"
 #include "elements/OutputGate.h"
 #include "elements/PROMChip.h"
 #include "elements/SwitchGate.h"
@@ -581,4 +585,211 @@ TEST(SheetEditorUndo, LabelsOutsideTheFileSurviveUndoingOtherEdits) {
     h.Editor.Redo();
     h.Editor.Redo();
     EXPECT_EQ(h.Circuit->Gates().front()->GetLabel(), "S1");
+}
+
+namespace {
+
+// Everything of the circuit a load decides besides its bytes, by identifier: the order of each
+// list and the wires at each connection.
+std::vector<std::vector<std::int32_t>> Orders(const LCircuit& c) {
+    std::vector<std::vector<std::int32_t>> orders(3);
+    for (const LGate* g : c.Gates()) {
+        orders[0].push_back(g->ID);
+    }
+    for (const LWire* w : c.Wires()) {
+        orders[1].push_back(w->ID);
+    }
+    for (const LGate* g : c.Switches()) {
+        orders[2].push_back(g->ID);
+    }
+    for (const LConnection* x : c.Connections()) {
+        std::vector<std::int32_t> at{x->ID};
+        for (const LWire* w : x->Wires()) {
+            at.push_back(w->ID);
+        }
+        orders.push_back(at);
+    }
+    std::sort(orders.begin() + 3, orders.end());
+    return orders;
+}
+
+std::set<std::int32_t> Identifiers(const LCircuit& c) {
+    std::set<std::int32_t> ids;
+    for (const LGate* g : c.Gates()) {
+        ids.insert(g->ID);
+    }
+    for (const LConnection* x : c.Connections()) {
+        ids.insert(x->ID);
+    }
+    for (const LWire* w : c.Wires()) {
+        ids.insert(w->ID);
+    }
+    return ids;
+}
+
+// A switch and four NOT gates in a row, each wired to the next, a junction on the last wire
+// and a label on the third gate.
+std::vector<LGate*> Row(EditorHarness& h) {
+    LCircuit& c = *h.Circuit;
+    std::vector<LGate*> row{c.NewSwitch()};
+    row[0]->Place(20, 100, false);
+    for (int i = 1; i <= 4; ++i) {
+        row.push_back(c.NewNotGate());
+        row[i]->Place(20 + 90 * i, 100, false);
+        c.NewWire(row[i - 1]->Output(0), row[i]->Input(0));
+    }
+    LConnection* j = c.NewConnection();
+    j->IsJunction = true;
+    j->SetPosition(440, 180);
+    c.NewWire(row[4]->Output(0), j);
+    c.NewWire(row[0]->Output(0), j);
+    row[3]->SetLabel("N3");
+    c.PropagateFromSwitches();
+    h.Repaint();
+    return row;
+}
+
+// A band around the items from first to last.
+void Band(EditorHarness& h, const LGate* first, const LGate* last) {
+    Drag(h, first->X - 6, first->Y - 12, last->X + last->Width + 6, last->Y + last->Height + 12);
+}
+
+}  // namespace
+
+TEST(SheetEditorUndo, UndoingADeleteInTheMiddlePutsEverythingBackInOrder) {
+    EditorHarness h;
+    const std::vector<LGate*> row = Row(h);
+    const std::vector<std::uint8_t> before = h.Save();
+    const auto orders = Orders(*h.Circuit);
+    const std::vector<std::string> labels = Labels(h);
+    std::set<std::int32_t> seen = Identifiers(*h.Circuit);
+
+    Band(h, row[2], row[3]);
+    ASSERT_EQ(h.Editor.Selection()->size(), 2u);
+    h.Answers.push_back(true);
+    h.Editor.DeleteSelection();
+    const std::vector<std::uint8_t> after = h.Circuit->SaveToBytes();
+    ASSERT_EQ(h.Circuit->Gates().size(), 3u);
+    const auto ordersAfter = Orders(*h.Circuit);
+
+    h.Editor.Undo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), before);
+    EXPECT_EQ(Orders(*h.Circuit), orders);
+    EXPECT_EQ(Labels(h), labels);
+    EXPECT_FALSE(h.Modified);
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+    EXPECT_EQ(h.Circuit->CheckInvariants(), "");
+    EXPECT_EQ(h.Shown(), h.Expected());
+
+    h.Editor.Redo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), after);
+    EXPECT_EQ(Orders(*h.Circuit), ordersAfter);
+    EXPECT_TRUE(h.Modified);
+    h.Editor.Undo();
+    EXPECT_EQ(Orders(*h.Circuit), orders);
+    EXPECT_EQ(h.Circuit->CheckInvariants(), "");
+
+    // What comes next takes identifiers none of the states had.
+    h.Menu(3);
+    h.Click(200, 250);
+    const LGate* added = h.Circuit->Gates().back();
+    for (const std::int32_t id : {added->ID, added->Input(0)->ID, added->Output(0)->ID}) {
+        EXPECT_EQ(seen.count(id), 0u) << id;
+    }
+    // The element brought back is the one that went, by its wires.
+    EXPECT_EQ(h.Circuit->Wires().size(), 6u);
+    EXPECT_EQ((*std::next(h.Circuit->Gates().begin(), 3))->GetLabel(), "N3");
+}
+
+TEST(SheetEditorUndo, ChangesBesidesTheEditsStayInTheStatesTheyWereMadeIn) {
+    EditorHarness h;
+    const std::vector<LGate*> row = Row(h);
+    auto* sw = static_cast<LSwitchGate*>(row[0]);
+    const std::vector<std::uint8_t> start = h.Save();
+    Drag(h, row[1]->X + 5, row[1]->Y + 5, row[1]->X + 25, row[1]->Y + 45);
+    // The switch set as a running circuit's source would be, outside any edit.
+    sw->Flip();
+    h.Circuit->PropagateFromSwitches();
+    const std::vector<std::uint8_t> between = h.Circuit->SaveToBytes();
+    Drag(h, row[4]->X + 5, row[4]->Y + 5, row[4]->X + 5, row[4]->Y + 85);
+    const std::vector<std::uint8_t> end = h.Circuit->SaveToBytes();
+    ASSERT_EQ(h.Editor.History().UndoSteps(), 2u);
+
+    h.Editor.Undo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), between);
+    h.Editor.Undo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), start);
+    // Set again between the two Undos: Redo brings back the states as Undo left them.
+    sw->Flip();
+    const std::vector<std::uint8_t> flipped = h.Circuit->SaveToBytes();
+    h.Editor.Redo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), between);
+    h.Editor.Redo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), end);
+    h.Editor.Undo();
+    h.Editor.Undo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), flipped);
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+    EXPECT_EQ(h.Circuit->CheckInvariants(), "");
+}
+
+TEST(SheetEditorUndo, UndoingAClearBringsBackTheWholeCircuit) {
+    EditorHarness h;
+    Row(h);
+    const std::vector<std::uint8_t> before = h.Save();
+    const auto orders = Orders(*h.Circuit);
+    ClearCircuit(h);
+    ASSERT_TRUE(h.Circuit->Gates().empty());
+    h.Editor.Undo();
+    EXPECT_EQ(h.Circuit->SaveToBytes(), before);
+    EXPECT_EQ(Orders(*h.Circuit), orders);
+    EXPECT_EQ(Labels(h)[3], "N3");
+    EXPECT_FALSE(h.Modified);
+    EXPECT_EQ(h.Editor.CheckInvariants(), "");
+    EXPECT_EQ(h.Circuit->CheckInvariants(), "");
+}
+
+TEST(EditHistory, TheOldestStepsGoOnceTheirBytesPassTheBudget) {
+    // Each step of a growing circuit holds the records that differ: one junction more.
+    LCircuit c;
+    const auto image = [&c] {
+        CircuitImage i;
+        c.SaveImage(i, nullptr, nullptr);
+        return i;
+    };
+    std::vector<CircuitImage> states{image()};
+    const auto grow = [&] {
+        LConnection* j = c.NewConnection();
+        j->IsJunction = true;
+        j->SetPosition(static_cast<int>(states.size()) * 10, 10);
+        states.push_back(image());
+    };
+    for (int i = 0; i < 30; ++i) {
+        grow();
+    }
+    EditHistory probe;
+    probe.Record({"Place", states[14], {}, {}}, states[15]);
+    const std::size_t budget = 10 * probe.Bytes();
+    EditHistory history(budget);
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        history.Record({"Place", states[i - 1], {}, {}}, states[i]);
+        EXPECT_LE(history.Bytes(), budget);
+    }
+    EXPECT_GE(history.UndoSteps(), 5u);
+    EXPECT_LT(history.UndoSteps(), 30u);
+    // The steps kept are the last ones, and they lead back state by state.
+    EditHistory::State now{"", states.back(), {}, {}};
+    const std::size_t kept = history.UndoSteps();
+    for (std::size_t i = 1; i <= kept; ++i) {
+        now = history.Undo(now);
+        EXPECT_EQ(now.Image.Bytes, states[states.size() - 1 - i].Bytes);
+    }
+    EXPECT_FALSE(history.CanUndo());
+
+    // A step too large for the budget alone is still kept.
+    EditHistory tiny(1);
+    tiny.Record({"Place", states[0], {}, {}}, states[1]);
+    tiny.Record({"Place", states[1], {}, {}}, states[2]);
+    EXPECT_EQ(tiny.UndoSteps(), 1u);
+    EXPECT_EQ(tiny.Undo({"", states[2], {}, {}}).Image.Bytes, states[1].Bytes);
 }

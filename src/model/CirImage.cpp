@@ -1,0 +1,430 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saving a circuit with the place of each record, and making it another saved state in place.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Assert.h"
+#include "CirObj.h"
+#include "CirStream.h"
+#include "elements/Kinds.h"
+
+namespace {
+
+CirReader ReaderOf(const CircuitImage& image, const CircuitImage::Record& record) {
+    const std::span<const std::uint8_t> bytes = image.Of(record);
+    return CirReader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// A record's class and stored input count, which decide the kind of element it makes.
+struct ElementHead {
+    std::string ClassName;
+    std::int32_t Inputs;
+};
+
+ElementHead HeadOf(CirReader& r) {
+    ElementHead head;
+    head.ClassName = r.ReadString();
+    head.Inputs = r.ReadInteger();
+    return head;
+}
+
+}  // namespace
+
+void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
+                         std::vector<std::pair<std::int32_t, std::string>>* labels,
+                         std::initializer_list<const LElement*> leaveOut) const {
+    const auto kept = [leaveOut](const LElement* item) {
+        return std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
+    };
+    for (auto& records : image.Records) {
+        records.clear();
+    }
+    image.Records[CircuitImage::kElements].reserve(gates_.size());
+    image.Records[CircuitImage::kWires].reserve(wires_.size());
+    if (items != nullptr) {
+        items->clear();
+        items->reserve(gates_.size() + wires_.size());
+    }
+    CirWriter w;
+    // Most records take a few dozen bytes.
+    w.Reserve(std::max(image.Bytes.size(), 40 * (gates_.size() + wires_.size()) + 64));
+    const auto record = [&](std::size_t section, const LElement* item, std::size_t start) {
+        image.Records[section].push_back({item->ID, static_cast<std::uint32_t>(start),
+                                          static_cast<std::uint32_t>(w.Size() - start)});
+        if (items != nullptr) {
+            items->push_back(const_cast<LElement*>(item));
+        }
+    };
+    w.WriteSignature();
+    w.WriteListBegin();
+    for (const LGate* g : gates_) {
+        if (!kept(g)) {
+            continue;
+        }
+        const std::size_t start = w.Size();
+        w.WriteString(g->ClassName());
+        w.WriteInteger(g->InputCount);
+        g->Write(w);
+        record(CircuitImage::kElements, g, start);
+        if (labels != nullptr && g->HasLabel()) {
+            labels->emplace_back(g->ID, g->GetLabel());
+        }
+    }
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (const LConnection* c : unowned_) {
+        if (c->IsJunction && kept(c)) {
+            const std::size_t start = w.Size();
+            w.WriteString("LConnection");
+            c->Write(w);
+            record(CircuitImage::kJunctions, c, start);
+        }
+    }
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (const LWire* wire : wires_) {
+        if (!kept(wire)) {
+            continue;
+        }
+        const std::size_t start = w.Size();
+        w.WriteString("LWire");
+        w.WriteInteger(wire->First->ID);
+        w.WriteInteger(wire->Second->ID);
+        wire->Write(w);
+        record(CircuitImage::kWires, wire, start);
+    }
+    w.WriteListEnd();
+    image.Bytes = w.Take();
+}
+
+bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& items,
+                      const CircuitImage& target) {
+    constexpr std::uint32_t kNo = CircuitImage::kNoMatch;
+    constexpr std::size_t kSections = CircuitImage::kSections;
+    // The pins of the elements made below come after the junctions at first.
+    const bool pinsInPlace = !pinsAfterUnowned_;
+    if (items.empty()) {
+        // Everything is to be made: as a load makes it.
+        pinsAfterUnowned_ = false;
+        LoadFromBytes(target.Bytes);
+        return true;
+    }
+    std::array<std::vector<std::uint32_t>, kSections> match;
+    std::array<std::vector<bool>, kSections> stays;
+    std::array<std::size_t, kSections> first{};
+    // Whether any item is made or removed.
+    bool remade = false;
+    for (std::size_t s = 0; s < kSections; ++s) {
+        match[s] = CircuitImage::Match(now, target, s);
+        stays[s].assign(now.Records[s].size(), false);
+        std::size_t matched = 0;
+        for (const std::uint32_t i : match[s]) {
+            if (i != kNo) {
+                stays[s][i] = true;
+                ++matched;
+            }
+        }
+        remade = remade || matched != now.Records[s].size() || matched != match[s].size();
+        first[s] = s == 0 ? 0 : first[s - 1] + now.Records[s - 1].size();
+    }
+    WW_ASSERT(items.size() == first[kSections - 1] + now.Records[kSections - 1].size());
+    const auto item = [&](std::size_t s, std::uint32_t i) { return items[first[s] + i]; };
+    // The records of items that stay but are stored differently now.
+    std::array<std::vector<std::uint32_t>, kSections> changed;
+    for (std::size_t s = 0; s < kSections; ++s) {
+        for (std::size_t j = 0; j < match[s].size(); ++j) {
+            const std::uint32_t i = match[s][j];
+            if (i != kNo &&
+                !CircuitImage::Same(now, now.Records[s][i], target, target.Records[s][j])) {
+                changed[s].push_back(static_cast<std::uint32_t>(j));
+            }
+        }
+    }
+    // An element of another kind, or a wire between other ends, is not read again in place; no
+    // edit makes one, and a load gives the same result.
+    bool inPlace = true;
+    for (const std::uint32_t j : changed[CircuitImage::kElements]) {
+        CirReader r = ReaderOf(target, target.Records[CircuitImage::kElements][j]);
+        const ElementHead head = HeadOf(r);
+        const auto* g = static_cast<const LGate*>(item(0, match[0][j]));
+        inPlace = inPlace && head.ClassName == g->ClassName() && head.Inputs == g->InputCount;
+    }
+    for (const std::uint32_t j : changed[CircuitImage::kWires]) {
+        CirReader r = ReaderOf(target, target.Records[CircuitImage::kWires][j]);
+        r.ReadString();
+        const std::int32_t a = r.ReadInteger();
+        const std::int32_t b = r.ReadInteger();
+        const auto* w =
+            static_cast<const LWire*>(item(CircuitImage::kWires, match[CircuitImage::kWires][j]));
+        inPlace = inPlace && w->First->ID == a && w->Second->ID == b;
+    }
+    if (!inPlace) {
+        RemoveAll();
+        LoadFromBytes(target.Bytes);
+        return true;
+    }
+
+    // What target does not hold goes, wires first, so that nothing goes twice.
+    for (std::size_t s = kSections; s-- > 0;) {
+        for (std::size_t i = 0; i < stays[s].size(); ++i) {
+            if (stays[s][i]) {
+                continue;
+            }
+            LElement* gone = item(s, static_cast<std::uint32_t>(i));
+            if (s == CircuitImage::kWires) {
+                RemoveWire(static_cast<LWire*>(gone));
+            } else if (s == CircuitImage::kJunctions) {
+                RemoveConnection(static_cast<LConnection*>(gone));
+            } else {
+                RemoveGate(static_cast<LGate*>(gone));
+            }
+        }
+    }
+    for (const std::uint32_t j : changed[CircuitImage::kElements]) {
+        CirReader r = ReaderOf(target, target.Records[CircuitImage::kElements][j]);
+        HeadOf(r);
+        auto* g = static_cast<LGate*>(item(CircuitImage::kElements, match[0][j]));
+        g->Read(r);
+        g->Place(g->X, g->Y, false);
+    }
+    for (const std::uint32_t j : changed[CircuitImage::kJunctions]) {
+        CirReader r = ReaderOf(target, target.Records[CircuitImage::kJunctions][j]);
+        r.ReadString();
+        auto* c = static_cast<LConnection*>(
+            item(CircuitImage::kJunctions, match[CircuitImage::kJunctions][j]));
+        c->Read(r);
+        c->SetPosition(c->X, c->Y);
+    }
+    for (const std::uint32_t j : changed[CircuitImage::kWires]) {
+        CirReader r = ReaderOf(target, target.Records[CircuitImage::kWires][j]);
+        r.ReadString();
+        r.ReadInteger();
+        r.ReadInteger();
+        static_cast<LWire*>(item(CircuitImage::kWires, match[CircuitImage::kWires][j]))->Read(r);
+    }
+    if (!remade && pinsInPlace) {
+        return false;
+    }
+
+    // What target holds and the circuit does not is made as a load makes it.
+    std::unordered_set<std::int32_t> made;
+    std::vector<LGate*> gates;
+    gates.reserve(target.Records[CircuitImage::kElements].size());
+    for (std::size_t j = 0; j < target.Records[CircuitImage::kElements].size(); ++j) {
+        if (const std::uint32_t i = match[CircuitImage::kElements][j]; i != kNo) {
+            gates.push_back(static_cast<LGate*>(item(CircuitImage::kElements, i)));
+            continue;
+        }
+        CirReader r = ReaderOf(target, target.Records[CircuitImage::kElements][j]);
+        const ElementHead head = HeadOf(r);
+        const ElementKind* kind = ww::kinds::ForRecord(head.ClassName, head.Inputs);
+        WW_ASSERT(kind != nullptr);
+        LGate* g = kind->Create(*this);
+        g->Read(r);
+        g->Place(g->X, g->Y, false);
+        made.insert(g->ID);
+        for (const auto pins : {g->Inputs(), g->Outputs()}) {
+            for (const LConnection* pin : pins) {
+                made.insert(pin->ID);
+            }
+        }
+        gates.push_back(g);
+    }
+    std::vector<LConnection*> junctions;
+    junctions.reserve(target.Records[CircuitImage::kJunctions].size());
+    for (std::size_t j = 0; j < target.Records[CircuitImage::kJunctions].size(); ++j) {
+        if (const std::uint32_t i = match[CircuitImage::kJunctions][j]; i != kNo) {
+            junctions.push_back(static_cast<LConnection*>(item(CircuitImage::kJunctions, i)));
+            continue;
+        }
+        CirReader r = ReaderOf(target, target.Records[CircuitImage::kJunctions][j]);
+        r.ReadString();
+        LConnection* c = NewConnection();
+        c->IsJunction = true;
+        c->Read(r);
+        c->SetPosition(c->X, c->Y);
+        made.insert(c->ID);
+        junctions.push_back(c);
+    }
+    // The ends of the wires to make, found in one walk over the connections.
+    const auto& wireRecords = target.Records[CircuitImage::kWires];
+    std::unordered_map<std::int32_t, LConnection*> ends;
+    for (std::size_t j = 0; j < wireRecords.size(); ++j) {
+        if (match[CircuitImage::kWires][j] == kNo) {
+            CirReader r = ReaderOf(target, wireRecords[j]);
+            r.ReadString();
+            ends.emplace(r.ReadInteger(), nullptr);
+            ends.emplace(r.ReadInteger(), nullptr);
+        }
+    }
+    if (!ends.empty()) {
+        for (LConnection* c : connections_) {
+            if (const auto it = ends.find(c->ID); it != ends.end()) {
+                it->second = c;
+            }
+        }
+    }
+    std::vector<LWire*> wires;
+    wires.reserve(wireRecords.size());
+    std::unordered_set<LConnection*> rewired;
+    for (std::size_t j = 0; j < wireRecords.size(); ++j) {
+        if (const std::uint32_t i = match[CircuitImage::kWires][j]; i != kNo) {
+            wires.push_back(static_cast<LWire*>(item(CircuitImage::kWires, i)));
+            continue;
+        }
+        CirReader r = ReaderOf(target, wireRecords[j]);
+        r.ReadString();
+        LConnection* a = ends.at(r.ReadInteger());
+        LConnection* b = ends.at(r.ReadInteger());
+        WW_ASSERT(a != nullptr && b != nullptr);
+        LWire* w = NewWire(a, b);
+        w->Read(r);
+        made.insert(w->ID);
+        rewired.insert(a);
+        rewired.insert(b);
+        wires.push_back(w);
+    }
+    if (!made.empty()) {
+        KeepLoadedIds(made);
+    }
+    // The items that stay keep their order unless something else put them in another.
+    std::array<std::vector<bool>, kSections> isMade;
+    bool inOrder = true;
+    for (std::size_t s = 0; s < kSections; ++s) {
+        isMade[s].resize(match[s].size());
+        std::uint32_t last = 0;
+        bool any = false;
+        for (std::size_t j = 0; j < match[s].size(); ++j) {
+            const std::uint32_t i = match[s][j];
+            isMade[s][j] = i == kNo;
+            if (i != kNo) {
+                inOrder = inOrder && (!any || i > last);
+                last = i;
+                any = true;
+            }
+        }
+    }
+    if (inOrder && pinsInPlace) {
+        PlaceMade(gates, junctions, wires, isMade);
+        pinsAfterUnowned_ = false;
+    } else {
+        OrderAsLoaded(gates, junctions, wires);
+    }
+    // A load attaches the wires to their ends in list order.
+    if (!rewired.empty()) {
+        std::unordered_map<const LWire*, std::size_t> rank;
+        for (const LConnection* c : rewired) {
+            for (const LWire* w : c->Wires()) {
+                rank.emplace(w, 0);
+            }
+        }
+        for (std::size_t j = 0; j < wires.size(); ++j) {
+            if (const auto it = rank.find(wires[j]); it != rank.end()) {
+                it->second = j;
+            }
+        }
+        for (LConnection* c : rewired) {
+            c->wires_.SortBy([&rank](const LWire* w) { return rank.at(w); });
+        }
+    }
+    return remade;
+}
+
+void LCircuit::OrderAsLoaded(const std::vector<LGate*>& gates,
+                             const std::vector<LConnection*>& junctions,
+                             const std::vector<LWire*>& wires) {
+    bool changed = false;
+    const auto relink = [&changed](auto& list, const auto& order) {
+        WW_ASSERT(list.size() == order.size());
+        auto at = list.begin();
+        for (auto* x : order) {
+            if (*at != x) {
+                while (!list.empty()) {
+                    list.erase(list.front());
+                }
+                for (auto* y : order) {
+                    list.push_back(y);
+                }
+                changed = true;
+                return;
+            }
+            ++at;
+        }
+    };
+    relink(gates_, gates);
+    std::vector<LGate*> clocks;
+    std::vector<LGate*> switches;
+    std::vector<LGate*> lamps;
+    std::vector<LConnection*> connections;
+    connections.reserve(connections_.size());
+    for (LGate* g : gates) {
+        if (g->IsClock) {
+            clocks.push_back(g);
+        } else if (g->IsSwitch) {
+            switches.push_back(g);
+        } else if (g->IsOutputLamp) {
+            lamps.push_back(g);
+        }
+        for (LConnection* pin : g->AllPins()) {
+            connections.push_back(pin);
+        }
+    }
+    connections.insert(connections.end(), junctions.begin(), junctions.end());
+    relink(clocks_, clocks);
+    relink(switches_, switches);
+    relink(lamps_, lamps);
+    relink(connections_, connections);
+    relink(unowned_, junctions);
+    pinsAfterUnowned_ = false;
+    relink(wires_, wires);
+    if (changed) {
+        netlistStale_ = true;
+    }
+}
+
+void LCircuit::PlaceMade(const std::vector<LGate*>& gates,
+                         const std::vector<LConnection*>& junctions,
+                         const std::vector<LWire*>& wires,
+                         const std::array<std::vector<bool>, CircuitImage::kSections>& made) {
+    // From the back, so that what each made item goes before is in place already.
+    const auto place = [](auto& list, const auto& order, const std::vector<bool>& isMade) {
+        for (std::size_t j = order.size(); j-- > 0;) {
+            if (isMade[j]) {
+                list.erase(order[j]);
+                list.insert_before(j + 1 < order.size() ? order[j + 1] : nullptr, order[j]);
+            }
+        }
+    };
+    const std::vector<bool>& madeGates = made[CircuitImage::kElements];
+    place(gates_, gates, madeGates);
+    place(wires_, wires, made[CircuitImage::kWires]);
+    place(connections_, junctions, made[CircuitImage::kJunctions]);
+    place(unowned_, junctions, made[CircuitImage::kJunctions]);
+    // A made element's pins go before those of the next element that has any, or before the
+    // junctions; its role list takes it before the next element of its role.
+    LConnection* nextPin = junctions.empty() ? nullptr : junctions.front();
+    std::array<LGate*, 3> nextOfRole{};
+    for (std::size_t j = gates.size(); j-- > 0;) {
+        LGate* g = gates[j];
+        RoleList* role = RoleOf(g);
+        const std::size_t r = g->IsClock ? 0 : g->IsSwitch ? 1 : 2;
+        if (madeGates[j]) {
+            if (role != nullptr) {
+                role->erase(g);
+                role->insert_before(nextOfRole[r], g);
+            }
+            for (LConnection* pin : g->AllPins()) {
+                connections_.erase(pin);
+                connections_.insert_before(nextPin, pin);
+            }
+        }
+        if (role != nullptr) {
+            nextOfRole[r] = g;
+        }
+        if (g->pinCount_ > 0) {
+            nextPin = g->pins_[0];
+        }
+    }
+    netlistStale_ = true;
+}

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CircuitImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "CirStream.h"
+
+bool CircuitImage::Same(const CircuitImage& a, const Record& ra, const CircuitImage& b,
+                        const Record& rb) {
+    return ra.ID == rb.ID && ra.Size == rb.Size &&
+           std::memcmp(a.Bytes.data() + ra.Offset, b.Bytes.data() + rb.Offset, ra.Size) == 0;
+}
+
+std::vector<std::uint32_t> CircuitImage::Match(const CircuitImage& from, const CircuitImage& to,
+                                               std::size_t section) {
+    const std::vector<Record>& a = from.Records[section];
+    const std::vector<Record>& b = to.Records[section];
+    std::vector<std::uint32_t> match(b.size(), kNoMatch);
+    const std::size_t both = std::min(a.size(), b.size());
+    std::size_t head = 0;
+    while (head < both && a[head].ID == b[head].ID) {
+        match[head] = static_cast<std::uint32_t>(head);
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < both - head && a[a.size() - 1 - tail].ID == b[b.size() - 1 - tail].ID) {
+        match[b.size() - 1 - tail] = static_cast<std::uint32_t>(a.size() - 1 - tail);
+        ++tail;
+    }
+    // What lies between is looked up by identifier.
+    std::unordered_map<std::int32_t, std::uint32_t> inA;
+    inA.reserve(a.size() - head - tail);
+    for (std::size_t i = head; i < a.size() - tail; ++i) {
+        inA.emplace(a[i].ID, static_cast<std::uint32_t>(i));
+    }
+    for (std::size_t j = head; j < b.size() - tail; ++j) {
+        if (const auto it = inA.find(b[j].ID); it != inA.end()) {
+            match[j] = it->second;
+        }
+    }
+    return match;
+}
+
+void ImagePatch::Add(std::size_t section, bool own, std::uint32_t index) {
+    std::vector<Piece>& pieces = pieces_[section];
+    if (!pieces.empty() && pieces.back().Own == own &&
+        pieces.back().First + pieces.back().Count == index) {
+        ++pieces.back().Count;
+        return;
+    }
+    pieces.push_back({own, index, 1});
+}
+
+ImagePatch ImagePatch::Between(const CircuitImage& base, const CircuitImage& target) {
+    ImagePatch patch;
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        const std::vector<std::uint32_t> match = CircuitImage::Match(base, target, s);
+        const auto& records = target.Records[s];
+        for (std::size_t j = 0; j < records.size(); ++j) {
+            const std::uint32_t i = match[j];
+            if (i != CircuitImage::kNoMatch &&
+                CircuitImage::Same(base, base.Records[s][i], target, records[j])) {
+                patch.Add(s, false, i);
+                continue;
+            }
+            const std::span<const std::uint8_t> bytes = target.Of(records[j]);
+            CircuitImage& own = patch.own_;
+            own.Records[s].push_back(
+                {records[j].ID, static_cast<std::uint32_t>(own.Bytes.size()), records[j].Size});
+            own.Bytes.insert(own.Bytes.end(), bytes.begin(), bytes.end());
+            patch.Add(s, true, static_cast<std::uint32_t>(own.Records[s].size() - 1));
+        }
+    }
+    return patch;
+}
+
+CircuitImage ImagePatch::ApplyTo(const CircuitImage& base) const {
+    CircuitImage image;
+    CirWriter w;
+    w.Reserve(base.Bytes.size() + own_.Bytes.size());
+    w.WriteSignature();
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        w.WriteListBegin();
+        std::vector<CircuitImage::Record>& records = image.Records[s];
+        for (const Piece& piece : pieces_[s]) {
+            const CircuitImage& from = piece.Own ? own_ : base;
+            const auto first = from.Records[s].begin() + piece.First;
+            // Records of a run lie one after another, so each run is copied in one piece.
+            const std::uint32_t start = first->Offset;
+            const std::uint32_t end =
+                (first + piece.Count - 1)->Offset + (first + piece.Count - 1)->Size;
+            const auto at = static_cast<std::uint32_t>(w.Size());
+            for (auto r = first; r != first + piece.Count; ++r) {
+                records.push_back({r->ID, r->Offset - start + at, r->Size});
+            }
+            w.WriteRaw({from.Bytes.data() + start, end - start});
+        }
+        w.WriteListEnd();
+    }
+    image.Bytes = w.Take();
+    return image;
+}
+
+std::size_t ImagePatch::Size() const {
+    std::size_t size = own_.Bytes.size();
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        size += pieces_[s].size() * sizeof(Piece) +
+                own_.Records[s].size() * sizeof(CircuitImage::Record);
+    }
+    return size;
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The bytes of a circuit file together with where each item's record lies in them, section by
+// section (elements, junctions, wires), so that two states of a circuit can be compared and one
+// made from the other item by item.
+struct CircuitImage {
+    static constexpr std::size_t kSections = 3;
+    static constexpr std::size_t kElements = 0;
+    static constexpr std::size_t kJunctions = 1;
+    static constexpr std::size_t kWires = 2;
+
+    struct Record {
+        std::int32_t ID;
+        std::uint32_t Offset;
+        std::uint32_t Size;
+    };
+
+    std::vector<std::uint8_t> Bytes;
+    std::array<std::vector<Record>, kSections> Records;
+
+    std::span<const std::uint8_t> Of(const Record& record) const {
+        return {Bytes.data() + record.Offset, record.Size};
+    }
+    // The same item stored alike in both.
+    static bool Same(const CircuitImage& a, const Record& ra, const CircuitImage& b,
+                     const Record& rb);
+
+    static constexpr std::uint32_t kNoMatch = UINT32_MAX;
+    // For each record of to's section, the index of from's record with the same identifier, or
+    // kNoMatch. Quick where the two share a long start and end, as after a small edit.
+    static std::vector<std::uint32_t> Match(const CircuitImage& from, const CircuitImage& to,
+                                            std::size_t section);
+};
+
+// What turns one image into another: runs of the first one's records in order, and the records
+// that differ, kept whole. Small when the two differ in a few items.
+class ImagePatch {
+  public:
+    // The patch that makes target from base.
+    static ImagePatch Between(const CircuitImage& base, const CircuitImage& target);
+    CircuitImage ApplyTo(const CircuitImage& base) const;
+    // What it holds, in bytes.
+    std::size_t Size() const;
+
+  private:
+    struct Piece {
+        bool Own;  // records of the patch, otherwise of the base
+        std::uint32_t First;
+        std::uint32_t Count;
+    };
+    void Add(std::size_t section, bool own, std::uint32_t index);
+
+    std::array<std::vector<Piece>, CircuitImage::kSections> pieces_;
+    // The records that differ, in the order the pieces take them.
+    CircuitImage own_;
+};
