@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct Picture;
@@ -73,6 +74,10 @@ class Canvas {
     // A picture with its top-left corner at (x, y) under the copy mode.
     virtual void Draw(int x, int y, const Picture& picture) = 0;
 
+    // The pixels drawing can reach (right and bottom exclusive), when the canvas has bounds:
+    // what lies wholly outside may be left undrawn.
+    virtual std::optional<Rect> Extent() const { return std::nullopt; }
+
     // Between these an implementation may put pixels in place in another order where the
     // outcome is the same; every pixel is in place at EndBatch.
     virtual void BeginBatch() {}
@@ -90,3 +95,11 @@ class Canvas {
     int penX_ = 0;
     int penY_ = 0;
 };
+
+// The box (right and bottom exclusive, canvas coordinates) lies wholly outside the canvas.
+inline bool OutOfSight(const Canvas& canvas, long long left, long long top, long long right,
+                       long long bottom) {
+    const std::optional<Rect> seen = canvas.Extent();
+    return seen && (right <= seen->Left || left >= seen->Right || bottom <= seen->Top ||
+                    top >= seen->Bottom);
+}

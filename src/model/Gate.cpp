@@ -70,13 +70,18 @@ void LGate::Read(CirReader& r) {
 
 void LGate::Draw(Canvas& canvas, int offX, int offY, bool ghost) const {
     const int index = PictureIndex();
-    if (ghost) {
-        canvas.SetCopyMode(CopyMode::SrcInvert);
-        canvas.Draw(X - offX, Y - offY, GetGhostPicture(index));
+    const Picture& picture = ghost ? GetGhostPicture(index) : GetPicture(index);
+    canvas.SetCopyMode(ghost ? CopyMode::SrcInvert : CopyMode::NotSrcCopy);
+    const long long left = static_cast<long long>(X) - offX;
+    const long long top = static_cast<long long>(Y) - offY;
+    // A label reaches beyond the picture; an element outside the window with none draws nothing.
+    if (!HasLabel() && OutOfSight(canvas, left, top, left + picture.Width, top + picture.Height)) {
         return;
     }
-    canvas.SetCopyMode(CopyMode::NotSrcCopy);
-    canvas.Draw(X - offX, Y - offY, GetPicture(index));
+    canvas.Draw(X - offX, Y - offY, picture);
+    if (ghost) {
+        return;
+    }
     if (HasLabel()) {
         canvas.TextOut(X - offX, Y - offY - 15, GetLabel());
     }

@@ -33,6 +33,7 @@ class RasterCanvas : public Canvas {
     void SetDamageTracking(bool on) { tracking_ = on; }
     std::vector<Rect> TakeDamage() { return std::exchange(damage_, {}); }
 
+    std::optional<Rect> Extent() const override { return Rect{0, 0, width_, height_}; }
     void Ellipse(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, const std::string& text) override;
     void DrawFocusRect(const Rect& r) override;

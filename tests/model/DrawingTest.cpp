@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../support/RecordingCanvas.h"
 #include "elements/AndGate.h"
@@ -239,4 +242,93 @@ TEST(Drawing, DrawAllOrderAndEmptyCircuit) {
     EXPECT_LT(pic, line);
     EXPECT_LT(line, dot);
     EXPECT_EQ(log.find("ellipse 78"), std::string::npos) << log;
+}
+
+namespace {
+
+// The same canvas without bounds, which draws every item and clips pixel by pixel.
+class UnboundedCanvas : public RasterCanvas {
+  public:
+    UnboundedCanvas(std::uint32_t* pixels, int width, int height)
+        : RasterCanvas(pixels, width, height, width) {}
+    std::optional<Rect> Extent() const override { return std::nullopt; }
+};
+
+struct PenState {
+    std::uint32_t Color;
+    PenStyle Style;
+    PenMode Mode;
+    CopyMode Copy;
+    bool operator==(const PenState&) const = default;
+};
+
+PenState StateOf(const Canvas& canvas) {
+    return {canvas.PenColor(), canvas.GetPenStyle(), canvas.GetPenMode(), canvas.GetCopyMode()};
+}
+
+}  // namespace
+
+// Items wholly outside a window are left out of its drawing: what the window shows, and the
+// pen and copy modes and the pen's place left for the next drawing, are as if each were drawn.
+TEST(Drawing, ItemsOutsideTheWindowChangeNothingThere) {
+    LCircuit c;
+    LSwitchGate* s = c.NewSwitch();
+    s->Place(10, 10, false);
+    LGate* labelled = c.NewNotGate();
+    labelled->Place(40, 200, false);
+    labelled->SetLabel("labelled far off");
+    LGate* far = c.NewAndGate(2);
+    far->Place(500, 30, false);
+    LGate* lamp = c.NewOutputGate();
+    lamp->Place(520, 260, false);
+    LConnection* j = c.NewConnection();
+    j->IsJunction = true;
+    j->SetPosition(300, 150);
+    c.NewWire(s->Output(0), far->Input(0));  // crosses the windows along the top
+    c.NewWire(s->Output(0), j);
+    c.NewWire(j, lamp->Input(0));
+    LConnection* above = c.NewConnection();
+    above->IsJunction = true;
+    above->SetPosition(300, 60);
+    c.NewWire(above, j);  // straight down
+    c.NewWire(labelled->Output(0), far->Input(1));
+    c.PropagateFromSwitches();
+
+    struct View {
+        const char* Name;
+        int OffX, OffY;
+    };
+    const View views[] = {
+        {"top left", 0, 0},
+        {"middle, ends outside", 200, 100},
+        {"right edge", 480, 0},
+        {"below everything", 0, 400},
+        {"left of the sheet", -300, 0},
+        {"only a label in sight", 20, 170},
+        // The last column or row of a wire or an element on the window's first one.
+        {"a wire's last column on the left edge", 300, 50},
+        {"a wire's last row on the top edge", 250, 150},
+        {"an element's last column", far->X + far->Width - 1, 0},
+        {"an element's last row", 0, s->Y + s->Height - 1},
+    };
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 80;
+    for (const View& v : views) {
+        for (const bool values : {false, true}) {
+            SCOPED_TRACE(std::string(v.Name) + (values ? ", values shown" : ""));
+            RasterImage bounded(kWidth, kHeight);
+            std::vector<std::uint32_t> pixels(kWidth * kHeight, 0xFFFFFFFFu);
+            UnboundedCanvas unbounded(pixels.data(), kWidth, kHeight);
+            for (Canvas* canvas :
+                 {static_cast<Canvas*>(&bounded.Canvas()), static_cast<Canvas*>(&unbounded)}) {
+                c.DrawAll(*canvas, v.OffX, v.OffY, values);
+                // Ghosts too, and a line from wherever the last item left the pen.
+                far->Draw(*canvas, v.OffX, v.OffY, true);
+                (*c.Wires().begin())->Draw(*canvas, v.OffX, v.OffY, true, false);
+                canvas->LineTo(60, 40);
+            }
+            EXPECT_EQ(StateOf(bounded.Canvas()), StateOf(unbounded));
+            EXPECT_TRUE(bounded.Pixels() == pixels);
+        }
+    }
 }
