@@ -4,6 +4,7 @@ function(ww_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+    ww_precompile(${T_NAME} GTEST)
     target_compile_definitions(${T_NAME} PRIVATE
         WW_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         WW_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
@@ -17,6 +18,7 @@ function(ww_add_qt_test)
     add_executable(${T_NAME} ${T_SOURCES})
     set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
+    ww_precompile(${T_NAME} QTEST)
     target_compile_definitions(${T_NAME} PRIVATE
         WW_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         WW_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
