@@ -23,5 +23,7 @@ function(ww_add_qt_test)
         WW_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         WW_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # A whole layer in one process outlasts any single GoogleTest case: ctest starts it first so
+    # that the short cases fill the other cores meanwhile.
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST 100)
 endfunction()
