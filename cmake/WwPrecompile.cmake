@@ -4,7 +4,8 @@
 # or QTEST; each but STD adds its framework to STD. The first target of a set builds its
 # header and the others reuse it, so the targets of one set must be built with the same flags
 # (-Winvalid-pch makes a mismatch an error under WW_WERROR). Only system headers go in, never one
-# of ours: the include roots must still see every header a layer names.
+# of ours: the include roots must still see every header a layer names. A source that forgets a
+# standard, Qt or GoogleTest header of a set still compiles; -DWW_PCH=OFF shows it.
 option(WW_PCH "Precompile the standard, Qt and GoogleTest headers" ON)
 
 set(ww_pch_STD <algorithm> <array> <cstdint> <functional> <memory> <optional> <span> <sstream>
