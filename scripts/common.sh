@@ -7,7 +7,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           libbenchmark-dev qt6-base-dev libgl-dev poppler-utils
           qt6-qpa-plugins desktop-file-utils shared-mime-info libxml2-utils groff-base file
           lintian appstream mandoc clang-format git
-          zlib1g-dev)
+          zlib1g-dev lld)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -6,12 +6,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages "${PACKAGES[@]}"
 "$ROOT/scripts/check-layers.sh"
 "$ROOT/scripts/check-format.sh"
-build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON
+build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON -DWW_LLD=ON
 (cd "$ROOT/build-test" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON -DWW_SANITIZE=ON \
-    -DWW_BUILD_BENCH=OFF
+    -DWW_BUILD_BENCH=OFF -DWW_LLD=ON
 (cd "$ROOT/build-asan" &&
     QT_QPA_PLATFORM=offscreen \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -22,7 +22,7 @@ build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON -DWW_S
 # The runner's threads under ThreadSanitizer: the engine's and the sheet's tests, and the jobs of
 # wirewright-cli test.
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON \
-    -DWW_TSAN=ON -DWW_BUILD_BENCH=OFF
+    -DWW_TSAN=ON -DWW_BUILD_BENCH=OFF -DWW_LLD=ON
 cmake --build "$ROOT/build-tsan" --parallel "$(nproc)" --target ww_model_tests ww_sheet_tests \
     ww_cli_tests
 (cd "$ROOT/build-tsan" &&

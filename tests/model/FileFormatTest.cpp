@@ -473,7 +473,8 @@ TEST_F(TempDir, SavingKeepsTheUsersFileWhatItWas) {
     const mode_t savedMask = ::umask(022);
     LCircuit c;
     BuildWorkedExample(c);
-    const std::string longName = std::string(246, 'n') + ".cir";
+    // Not a temporary plus ".cir": GCC 12 then warns of a copy out of bounds that is none.
+    const std::string longName = std::string(246, 'n').append(".cir");
     const struct {
         const char* name;
         bool asUser;         // about what an ordinary user may do: see AsOrdinaryUser
