@@ -7,11 +7,15 @@
 #include "CirObj.h"
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
+#include "elements/ClockedRSFlipFlop.h"
+#include "elements/DFlipFlop.h"
+#include "elements/JKFlipFlop.h"
 #include "elements/NandGate.h"
 #include "elements/NorGate.h"
 #include "elements/NotGate.h"
 #include "elements/OrGate.h"
 #include "elements/OutputGate.h"
+#include "elements/RSFlipFlop.h"
 #include "elements/SwitchGate.h"
 #include "elements/XnorGate.h"
 #include "elements/XorGate.h"
@@ -73,6 +77,13 @@ void Netlist::Build(const LCircuit& circuit) {
     wave_.resize(elements_.size());
 }
 
+namespace {
+// Whether the element has the pins the inlined rules index.
+bool Pins(const LGate* g, std::size_t inputs, std::size_t outputs) {
+    return g->Inputs().size() == inputs && g->Outputs().size() == outputs;
+}
+}  // namespace
+
 // The element's record, its pins appended; its walks are to follow at e.walks.
 Netlist::Element Netlist::Record(LGate* g) {
     Element e{};
@@ -102,6 +113,14 @@ Netlist::Element Netlist::Record(LGate* g) {
     } else if (type == typeid(LOutputGate)) {
         e.op = Op::Lamp;
         e.state = &static_cast<LOutputGate*>(g)->State;
+    } else if (type == typeid(LJKFlipFlop) && Pins(g, 5, 2)) {
+        e.op = Op::JK;
+    } else if (type == typeid(LDFlipFlop) && Pins(g, 4, 2)) {
+        e.op = Op::D;
+    } else if (type == typeid(LRSFlipFlop) && Pins(g, 2, 2)) {
+        e.op = Op::RS;
+    } else if (type == typeid(LClockedRSFlipFlop) && Pins(g, 3, 2)) {
+        e.op = Op::ClockedRS;
     } else {
         e.op = Op::Other;
     }
@@ -346,6 +365,7 @@ namespace {
 template <class Element, class Op>
 [[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
     const std::uint8_t n = e.inputs;
+    auto pin = [p](int i) -> std::uint8_t& { return *p[i]; };
     switch (e.op) {
         case Op::And:
         case Op::Nand: {
@@ -388,6 +408,18 @@ template <class Element, class Op>
             break;
         case Op::Lamp:
             *e.state = *p[0];
+            break;
+        case Op::JK:
+            static_cast<LJKFlipFlop*>(e.gate)->Step(pin);
+            break;
+        case Op::D:
+            static_cast<LDFlipFlop*>(e.gate)->Step(pin);
+            break;
+        case Op::RS:
+            static_cast<LRSFlipFlop*>(e.gate)->Step(pin);
+            break;
+        case Op::ClockedRS:
+            static_cast<LClockedRSFlipFlop*>(e.gate)->Step(pin);
             break;
         case Op::Other:
             e.gate->Evaluate();

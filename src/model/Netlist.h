@@ -38,7 +38,22 @@ class Netlist {
              std::uint64_t& evaluations);
 
   private:
-    enum class Op : std::uint8_t { And, Nand, Or, Nor, Xor, Xnor, Not, Source, Lamp, Other };
+    enum class Op : std::uint8_t {
+        And,
+        Nand,
+        Or,
+        Nor,
+        Xor,
+        Xnor,
+        Not,
+        Source,
+        Lamp,
+        JK,
+        D,
+        RS,
+        ClockedRS,
+        Other
+    };
 
     struct Element {
         Op op;
@@ -49,7 +64,7 @@ class Netlist {
         std::uint32_t pins;   // first of its pins in pins_, inputs then outputs
         std::uint32_t walks;  // first of its outputs' walks in walks_
         std::uint8_t* state;  // a source's or a lamp's State
-        LGate* gate;          // evaluated through the element itself when op is Other
+        LGate* gate;          // a flip-flop's stored state; evaluated through it for Other
     };
     static_assert(sizeof(Element) == 32);
 
