@@ -71,6 +71,10 @@ void Netlist::Build(const LCircuit& circuit) {
         elements_.push_back(e);
     }
     FindEarlyPins();
+    links_.resize(elements_.size());
+    for (std::uint32_t i = 0; i < elements_.size(); ++i) {
+        Relink(i);
+    }
     stamps_.assign(elements_.size(), 0);
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
@@ -151,6 +155,8 @@ void Netlist::AddElement(LGate* gate) {
         dirty_.push_back(static_cast<std::uint32_t>(walks_.size() - 1));
     }
     elements_.push_back(e);
+    // Its walks are laid out, and it is linked, by the patch before the next pass.
+    links_.push_back({});
     stamps_.push_back(0);
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
@@ -163,6 +169,7 @@ void Netlist::RemoveElement(const LGate* gate) {
     changed_ = true;
     Element& e = elements_[gate->netIndex_];
     e.gate = nullptr;
+    links_[gate->netIndex_] = {};
     for (std::uint32_t o = 0; o < e.outputs; ++o) {
         Walk& w = walks_[e.walks + o];
         deadSteps_ += w.count;
@@ -260,8 +267,10 @@ bool Netlist::Patch() {
             w.compiled = Compile(w.pin, ++marks_, SIZE_MAX);
             w.count = static_cast<std::uint32_t>(steps_.size()) - w.first;
             w.early = net.count == 1;
-            Element& e = elements_[w.pin->Owner->netIndex_];
+            const std::uint32_t owner = w.pin->Owner->netIndex_;
+            Element& e = elements_[owner];
             e.early = e.outputs == 1 && w.early;
+            Relink(owner);
         }
     }
     if (deadSteps_ > steps_.size() / 2 + kExtraSteps) {
@@ -361,6 +370,20 @@ void Netlist::FindEarlyPins() {
     }
 }
 
+void Netlist::Relink(std::uint32_t element) {
+    Link& link = links_[element];
+    link = {};
+    const Element& e = elements_[element];
+    if (e.gate == nullptr || !e.early) {
+        return;
+    }
+    const Walk& w = walks_[e.walks];
+    if (!w.compiled || w.count != 1 || steps_[w.first].target == 0) {
+        return;
+    }
+    link = {pins_[e.pins + e.inputs], steps_[w.first].value, steps_[w.first].target};
+}
+
 namespace {
 template <class Element, class Op>
 [[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
@@ -440,6 +463,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
     std::uint32_t* next = nextWave_.data();
     const Walk* allWalks = walks_.data();
     std::uint32_t* stamps = stamps_.data();
+    const Link* links = links_.data();
     // Counted in locals: a value byte stored through a pointer could be any of these members.
     std::uint32_t stamp = waveStamp_;
     std::int32_t waves = 0;
@@ -454,6 +478,23 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             // After 2^32 waves the stamps could repeat: start them afresh.
             std::fill(stamps_.begin(), stamps_.end(), 0);
             stamp = 1;
+        }
+        if (size == 1 && links[wave[0]].next != 0) {
+            // What the lists would do for a wave of this one element.
+            const std::uint32_t i = wave[0];
+            const Link& link = links[i];
+            const Element& e = elements[i];
+            const std::uint8_t old = *link.out;
+            Evaluate<Element, Op>(e, pins + e.pins);
+            ++evaluated;
+            const std::uint8_t v = *link.out;
+            if (v == old || *link.value == v) {
+                break;
+            }
+            *link.value = v;
+            wave[0] = link.next - 1;
+            stamps[wave[0]] = stamp;
+            continue;
         }
         Pending* pendingEnd = pending;
         for (std::size_t i = 0; i < size; ++i) {

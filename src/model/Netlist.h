@@ -91,6 +91,15 @@ class Netlist {
         bool queued;  // in dirty_
     };
 
+    // An element whose one output is early and reaches a single input pin through its one
+    // wire: a wave of it alone is followed by a wave of that pin's element alone, so such
+    // waves run back to back without the lists.
+    struct Link {
+        std::uint8_t* out;
+        std::uint8_t* value;  // of the input pin
+        std::uint32_t next;   // its element's index + 1, or 0 when this is no link
+    };
+
     // An output to follow in this wave's follow step: when not yet decided, only if its value
     // then differs from old, the value before its element's evaluation.
     struct Pending {
@@ -120,11 +129,13 @@ class Netlist {
     bool MarksLeft(std::size_t n) const { return marks_ <= UINT32_MAX - n; }
     void CompactSteps();
     void FindEarlyPins();
+    void Relink(std::uint32_t element);
     std::uint32_t* FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
     bool Compile(LConnection* pin, std::uint32_t mark, std::size_t budget);
 
     std::vector<Element> elements_;
+    std::vector<Link> links_;
     std::vector<std::uint32_t> stamps_;  // the wave each element was last scheduled for
     std::vector<std::uint8_t*> pins_;
     std::vector<Walk> walks_;
