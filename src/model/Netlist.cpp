@@ -463,7 +463,6 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
     std::uint32_t* next = nextWave_.data();
     const Walk* allWalks = walks_.data();
     std::uint32_t* stamps = stamps_.data();
-    const Link* links = links_.data();
     // Counted in locals: a value byte stored through a pointer could be any of these members.
     std::uint32_t stamp = waveStamp_;
     std::int32_t waves = 0;
@@ -479,10 +478,10 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             std::fill(stamps_.begin(), stamps_.end(), 0);
             stamp = 1;
         }
-        if (size == 1 && links[wave[0]].next != 0) {
+        if (size == 1 && links_[wave[0]].next != 0) {
             // What the lists would do for a wave of this one element.
             const std::uint32_t i = wave[0];
-            const Link& link = links[i];
+            const Link& link = links_[i];
             const Element& e = elements[i];
             const std::uint8_t old = *link.out;
             Evaluate<Element, Op>(e, pins + e.pins);
