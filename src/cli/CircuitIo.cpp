@@ -41,10 +41,6 @@ bool BringUpToDate(LCircuit& c) {
     return settled && Settled(c);
 }
 
-bool Settled(const LCircuit& c) {
-    return c.WaveCount <= LCircuit::kWaveLimit;
-}
-
 CommandOutput::CommandOutput(const std::string& path, std::ostream& out) : out_(out) {
     if (path != kStandardStream) {
         file_ = std::make_unique<ww::OutputFile>(path);
@@ -75,10 +71,8 @@ void WaveLimitWarning::Check(bool settled, const std::string& what) {
     }
 }
 
-void WaveLimitWarning::Check(const LCircuit& c, std::string_view what, std::uint64_t number) {
-    if (!Settled(c) && !warned_) {
-        Check(false, std::string(what) + " " + std::to_string(number));
-    }
+void WaveLimitWarning::Warn(std::string_view what, std::uint64_t number) {
+    Check(false, std::string(what) + " " + std::to_string(number));
 }
 
 int WaveLimitWarning::Status(bool strict) const {

@@ -8,9 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/CirObj.h"
 #include "model/OutputFile.h"
-
-class LCircuit;
 
 namespace ww::cli {
 // The file name that stands for standard input or standard output.
@@ -25,7 +24,9 @@ bool Load(LCircuit& c, const std::string& path);
 bool BringUpToDate(LCircuit& c);
 
 // Whether the circuit's last pass ended before the wave limit.
-bool Settled(const LCircuit& c);
+inline bool Settled(const LCircuit& c) {
+    return c.WaveCount <= LCircuit::kWaveLimit;
+}
 
 // An output named on the command line: "-" is standard output (out), anything else a file that
 // appears only on Commit.
@@ -47,11 +48,18 @@ class WaveLimitWarning {
     explicit WaveLimitWarning(std::ostream& err) : err_(err) {}
     // Warns the first time only; what names the pass ("tick 3", "the load").
     void Check(bool settled, const std::string& what);
-    void Check(const LCircuit& c, std::string_view what, std::uint64_t number);
+    // Inline, as a run checks after every tick.
+    void Check(const LCircuit& c, std::string_view what, std::uint64_t number) {
+        if (!Settled(c) && !warned_) {
+            Warn(what, number);
+        }
+    }
     // kExitFailed under --strict once warned, kExitOk otherwise.
     int Status(bool strict) const;
 
   private:
+    void Warn(std::string_view what, std::uint64_t number);
+
     std::ostream& err_;
     bool warned_ = false;
 };

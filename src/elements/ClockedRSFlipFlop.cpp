@@ -8,27 +8,7 @@ LClockedRSFlipFlop::LClockedRSFlipFlop(LCircuit& circuit) : LGate(circuit, 3, 2)
 }
 
 void LClockedRSFlipFlop::Evaluate() {
-    if (In(1) != kHigh) {
-        return;
-    }
-    const std::uint8_t s = In(0);
-    const std::uint8_t r = In(2);
-    std::uint8_t q = StoredQ;
-    std::uint8_t nq = StoredNotQ;
-    if (s == kHigh && r == kHigh) {
-        q = kHigh;
-        nq = kHigh;
-    } else if (s == kLow && r == kHigh) {
-        q = kLow;
-        nq = kHigh;
-    } else if (s == kHigh && r == kLow) {
-        q = kHigh;
-        nq = kLow;
-    }
-    SetOut(0, q);
-    SetOut(1, nq);
-    StoredQ = q;
-    StoredNotQ = nq;
+    Step([this](int i) -> std::uint8_t& { return PinValue(i); });
 }
 
 void LClockedRSFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {

@@ -11,32 +11,8 @@ LDFlipFlop::LDFlipFlop(LCircuit& circuit) : LGate(circuit, 4, 2) {
     }
 }
 
-void LDFlipFlop::Latch(std::uint8_t q, std::uint8_t nq) {
-    SetOut(0, q);
-    SetOut(1, nq);
-    StoredQ = q;
-    StoredNotQ = nq;
-}
-
 void LDFlipFlop::Evaluate() {
-    const std::uint8_t d = In(0);
-    const std::uint8_t c = In(1);
-    const std::uint8_t p = In(2);
-    const std::uint8_t q = In(3);
-    if (p == kLow && q == kLow) {
-        Latch(kHigh, kHigh);
-    } else if (p == kLow && q == kHigh) {
-        Latch(kHigh, kLow);
-    } else if (p == kHigh && q == kLow) {
-        Latch(kLow, kHigh);
-    } else if (c == kHigh && LastClock == kLow) {
-        if (d == kHigh) {
-            Latch(kHigh, kLow);
-        } else {
-            Latch(kLow, kHigh);
-        }
-    }
-    LastClock = c;
+    Step([this](int i) -> std::uint8_t& { return PinValue(i); });
 }
 
 void LDFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {

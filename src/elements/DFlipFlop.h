@@ -19,12 +19,43 @@ class LDFlipFlop : public LGate {
     const char* ClassName() const override { return "LDFlipFlop"; }
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
+    // The rule over any table of pin value bytes (pin(i), inputs then outputs), inlined where
+    // the netlist evaluates it.
+    template <class Values>
+    void Step(Values pin);
 
   private:
     explicit LDFlipFlop(LCircuit& circuit);
-    void Latch(std::uint8_t q, std::uint8_t nq);
     friend class LCircuit;
 };
+
+template <class Values>
+void LDFlipFlop::Step(Values pin) {
+    const std::uint8_t d = pin(0);
+    const std::uint8_t c = pin(1);
+    const std::uint8_t p = pin(2);
+    const std::uint8_t r = pin(3);
+    auto latch = [&](std::uint8_t q, std::uint8_t nq) {
+        pin(4) = q;
+        pin(5) = nq;
+        StoredQ = q;
+        StoredNotQ = nq;
+    };
+    if (p == kLow && r == kLow) {
+        latch(kHigh, kHigh);
+    } else if (p == kLow && r == kHigh) {
+        latch(kHigh, kLow);
+    } else if (p == kHigh && r == kLow) {
+        latch(kLow, kHigh);
+    } else if (c == kHigh && LastClock == kLow) {
+        if (d == kHigh) {
+            latch(kHigh, kLow);
+        } else {
+            latch(kLow, kHigh);
+        }
+    }
+    LastClock = c;
+}
 
 inline auto LCircuit::NewDFlipFlop() {
     return NewElement<LDFlipFlop>();

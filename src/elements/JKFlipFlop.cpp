@@ -11,37 +11,8 @@ LJKFlipFlop::LJKFlipFlop(LCircuit& circuit) : LGate(circuit, 5, 2) {
     }
 }
 
-void LJKFlipFlop::Latch(std::uint8_t q, std::uint8_t nq) {
-    SetOut(0, q);
-    SetOut(1, nq);
-    StoredQ = q;
-    StoredNotQ = nq;
-}
-
 void LJKFlipFlop::Evaluate() {
-    const std::uint8_t j = In(0);
-    const std::uint8_t c = In(1);
-    const std::uint8_t k = In(2);
-    const std::uint8_t p = In(3);
-    const std::uint8_t q = In(4);
-    if (p == kLow && q == kLow) {
-        Latch(kHigh, kHigh);
-    } else if (p == kHigh && q == kLow) {
-        Latch(kLow, kHigh);
-    } else if (p == kLow && q == kHigh) {
-        Latch(kHigh, kLow);
-    } else if (c == kLow && LastClock == kHigh) {
-        if (j == kLow && k == kLow) {
-            Latch(StoredQ, StoredNotQ);
-        } else if (j == kHigh && k == kHigh) {
-            Latch(StoredNotQ, StoredQ);
-        } else if (j == kLow && k == kHigh) {
-            Latch(kLow, kHigh);
-        } else {
-            Latch(kHigh, kLow);
-        }
-    }
-    LastClock = c;
+    Step([this](int i) -> std::uint8_t& { return PinValue(i); });
 }
 
 void LJKFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {

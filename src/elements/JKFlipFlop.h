@@ -20,12 +20,48 @@ class LJKFlipFlop : public LGate {
     const char* ClassName() const override { return "LJKFlipFlop"; }
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
+    // The rule over any table of pin value bytes (pin(i), inputs then outputs), inlined where
+    // the netlist evaluates it.
+    template <class Values>
+    void Step(Values pin);
 
   private:
     explicit LJKFlipFlop(LCircuit& circuit);
-    void Latch(std::uint8_t q, std::uint8_t nq);
     friend class LCircuit;
 };
+
+template <class Values>
+void LJKFlipFlop::Step(Values pin) {
+    const std::uint8_t j = pin(0);
+    const std::uint8_t c = pin(1);
+    const std::uint8_t k = pin(2);
+    const std::uint8_t p = pin(3);
+    const std::uint8_t r = pin(4);
+    auto latch = [&](std::uint8_t q, std::uint8_t nq) {
+        pin(5) = q;
+        pin(6) = nq;
+        StoredQ = q;
+        StoredNotQ = nq;
+    };
+    if (p == kLow && r == kLow) {
+        latch(kHigh, kHigh);
+    } else if (p == kHigh && r == kLow) {
+        latch(kLow, kHigh);
+    } else if (p == kLow && r == kHigh) {
+        latch(kHigh, kLow);
+    } else if (c == kLow && LastClock == kHigh) {
+        if (j == kLow && k == kLow) {
+            latch(StoredQ, StoredNotQ);
+        } else if (j == kHigh && k == kHigh) {
+            latch(StoredNotQ, StoredQ);
+        } else if (j == kLow && k == kHigh) {
+            latch(kLow, kHigh);
+        } else {
+            latch(kHigh, kLow);
+        }
+    }
+    LastClock = c;
+}
 
 inline auto LCircuit::NewJKFlipFlop() {
     return NewElement<LJKFlipFlop>();

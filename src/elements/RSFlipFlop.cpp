@@ -8,24 +8,7 @@ LRSFlipFlop::LRSFlipFlop(LCircuit& circuit) : LGate(circuit, 2, 2) {
 }
 
 void LRSFlipFlop::Evaluate() {
-    const std::uint8_t s = In(0);
-    const std::uint8_t r = In(1);
-    std::uint8_t q = StoredQ;
-    std::uint8_t nq = StoredNotQ;
-    if (s == kLow && r == kLow) {
-        q = kHigh;
-        nq = kHigh;
-    } else if (s == kLow && r == kHigh) {
-        q = kHigh;
-        nq = kLow;
-    } else if (s == kHigh && r == kLow) {
-        q = kLow;
-        nq = kHigh;
-    }
-    SetOut(0, q);
-    SetOut(1, nq);
-    StoredQ = q;
-    StoredNotQ = nq;
+    Step([this](int i) -> std::uint8_t& { return PinValue(i); });
 }
 
 void LRSFlipFlop::Place(std::int32_t x, std::int32_t y, bool centred) {

@@ -17,11 +17,37 @@ class LRSFlipFlop : public LGate {
     const char* ClassName() const override { return "LRSFlipFlop"; }
     void Evaluate() override;
     void Place(std::int32_t x, std::int32_t y, bool centred) override;
+    // The rule over any table of pin value bytes (pin(i), inputs then outputs), inlined where
+    // the netlist evaluates it.
+    template <class Values>
+    void Step(Values pin);
 
   private:
     explicit LRSFlipFlop(LCircuit& circuit);
     friend class LCircuit;
 };
+
+template <class Values>
+void LRSFlipFlop::Step(Values pin) {
+    const std::uint8_t s = pin(0);
+    const std::uint8_t r = pin(1);
+    std::uint8_t q = StoredQ;
+    std::uint8_t nq = StoredNotQ;
+    if (s == kLow && r == kLow) {
+        q = kHigh;
+        nq = kHigh;
+    } else if (s == kLow && r == kHigh) {
+        q = kHigh;
+        nq = kLow;
+    } else if (s == kHigh && r == kLow) {
+        q = kLow;
+        nq = kHigh;
+    }
+    pin(2) = q;
+    pin(3) = nq;
+    StoredQ = q;
+    StoredNotQ = nq;
+}
 
 inline auto LCircuit::NewRSFlipFlop() {
     return NewElement<LRSFlipFlop>();

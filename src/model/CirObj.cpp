@@ -120,6 +120,7 @@ void LCircuit::RemoveGate(LGate* gate) {
     gates_.erase(gate);
     if (RoleList* role = RoleOf(gate)) {
         role->erase(gate);
+        clockWaveValid_ = clockWaveValid_ && role != &clocks_;
     }
     if (!netlistStale_) {
         netlist_.RemoveElement(gate);
@@ -244,12 +245,18 @@ void LCircuit::AdvanceClocks() {
 
 // ---- Propagation ----------------------------------------------------------------------------
 
-template <class List>
-void LCircuit::Propagate(const List& first) {
+bool LCircuit::UpdateNetlist() {
     if (netlistStale_ || (netlist_.Changed() && !netlist_.Patch())) {
         netlist_.Build(*this);
         netlistStale_ = false;
+        return true;
     }
+    return false;
+}
+
+template <class List>
+void LCircuit::Propagate(const List& first) {
+    UpdateNetlist();
     firstWave_.clear();
     for (const LGate* g : first) {
         firstWave_.push_back(g->netIndex_);
@@ -258,7 +265,14 @@ void LCircuit::Propagate(const List& first) {
 }
 
 void LCircuit::PropagateFromClocks() {
-    Propagate(clocks_);
+    if (UpdateNetlist() || !clockWaveValid_) {
+        clockWave_.clear();
+        for (const LGate* g : clocks_) {
+            clockWave_.push_back(g->netIndex_);
+        }
+        clockWaveValid_ = true;
+    }
+    netlist_.Run(clockWave_, WaveCount, EvaluationCount);
 }
 
 void LCircuit::PropagateFromSwitches() {

@@ -104,6 +104,7 @@ class LCircuit {
         }
         if (gate->IsClock) {
             clocks_.push_back(gate);
+            clockWaveValid_ = false;
         } else if (gate->IsSwitch) {
             switches_.push_back(gate);
         } else if (gate->IsOutputLamp) {
@@ -179,6 +180,9 @@ class LCircuit {
     // changed.
     template <class List>
     void Propagate(const List& first);
+    // Builds the netlist in full or patches it, as the edits since the last pass need; true
+    // when built, which numbers the elements anew.
+    bool UpdateNetlist();
     // After a wire between a and b was made or removed.
     void NetsChanged(LConnection* a, LConnection* b);
 
@@ -201,6 +205,10 @@ class LCircuit {
     // The netlist is to be built in full on the next pass; until then edits are not patched in.
     bool netlistStale_ = true;
     std::vector<std::uint32_t> firstWave_;
+    // The clocks' first wave, kept between ticks while no clock comes or goes and the elements
+    // keep their numbers.
+    std::vector<std::uint32_t> clockWave_;
+    bool clockWaveValid_ = false;
     // The identifiers a file brought that lie ahead of the counter, sorted: NextID steps over them.
     std::vector<std::int32_t> loadedIds_;
 

@@ -69,6 +69,8 @@ class LGate : public LElement {
     void AddPictures(std::string_view name);
 
     std::uint8_t In(int i) const { return pins_[static_cast<std::size_t>(i)]->Value; }
+    // Pin i's value byte, inputs then outputs.
+    std::uint8_t& PinValue(int i) { return pins_[static_cast<std::size_t>(i)]->Value; }
     // An input read for arithmetic: undriven counts as -1.
     int InSigned(int i) const { return static_cast<std::int8_t>(In(i)); }
     std::uint8_t Out(int i) const {

@@ -7,11 +7,15 @@
 #include "CirObj.h"
 #include "elements/AndGate.h"
 #include "elements/ClockGate.h"
+#include "elements/ClockedRSFlipFlop.h"
+#include "elements/DFlipFlop.h"
+#include "elements/JKFlipFlop.h"
 #include "elements/NandGate.h"
 #include "elements/NorGate.h"
 #include "elements/NotGate.h"
 #include "elements/OrGate.h"
 #include "elements/OutputGate.h"
+#include "elements/RSFlipFlop.h"
 #include "elements/SwitchGate.h"
 #include "elements/XnorGate.h"
 #include "elements/XorGate.h"
@@ -67,11 +71,22 @@ void Netlist::Build(const LCircuit& circuit) {
         elements_.push_back(e);
     }
     FindEarlyPins();
+    links_.resize(elements_.size());
+    for (std::uint32_t i = 0; i < elements_.size(); ++i) {
+        Relink(i);
+    }
     stamps_.assign(elements_.size(), 0);
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
     wave_.resize(elements_.size());
 }
+
+namespace {
+// Whether the element has the pins the inlined rules index.
+bool Pins(const LGate* g, std::size_t inputs, std::size_t outputs) {
+    return g->Inputs().size() == inputs && g->Outputs().size() == outputs;
+}
+}  // namespace
 
 // The element's record, its pins appended; its walks are to follow at e.walks.
 Netlist::Element Netlist::Record(LGate* g) {
@@ -102,6 +117,14 @@ Netlist::Element Netlist::Record(LGate* g) {
     } else if (type == typeid(LOutputGate)) {
         e.op = Op::Lamp;
         e.state = &static_cast<LOutputGate*>(g)->State;
+    } else if (type == typeid(LJKFlipFlop) && Pins(g, 5, 2)) {
+        e.op = Op::JK;
+    } else if (type == typeid(LDFlipFlop) && Pins(g, 4, 2)) {
+        e.op = Op::D;
+    } else if (type == typeid(LRSFlipFlop) && Pins(g, 2, 2)) {
+        e.op = Op::RS;
+    } else if (type == typeid(LClockedRSFlipFlop) && Pins(g, 3, 2)) {
+        e.op = Op::ClockedRS;
     } else {
         e.op = Op::Other;
     }
@@ -132,6 +155,8 @@ void Netlist::AddElement(LGate* gate) {
         dirty_.push_back(static_cast<std::uint32_t>(walks_.size() - 1));
     }
     elements_.push_back(e);
+    // Its walks are laid out, and it is linked, by the patch before the next pass.
+    links_.push_back({});
     stamps_.push_back(0);
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
@@ -144,6 +169,7 @@ void Netlist::RemoveElement(const LGate* gate) {
     changed_ = true;
     Element& e = elements_[gate->netIndex_];
     e.gate = nullptr;
+    links_[gate->netIndex_] = {};
     for (std::uint32_t o = 0; o < e.outputs; ++o) {
         Walk& w = walks_[e.walks + o];
         deadSteps_ += w.count;
@@ -241,8 +267,10 @@ bool Netlist::Patch() {
             w.compiled = Compile(w.pin, ++marks_, SIZE_MAX);
             w.count = static_cast<std::uint32_t>(steps_.size()) - w.first;
             w.early = net.count == 1;
-            Element& e = elements_[w.pin->Owner->netIndex_];
+            const std::uint32_t owner = w.pin->Owner->netIndex_;
+            Element& e = elements_[owner];
             e.early = e.outputs == 1 && w.early;
+            Relink(owner);
         }
     }
     if (deadSteps_ > steps_.size() / 2 + kExtraSteps) {
@@ -342,10 +370,25 @@ void Netlist::FindEarlyPins() {
     }
 }
 
+void Netlist::Relink(std::uint32_t element) {
+    Link& link = links_[element];
+    link = {};
+    const Element& e = elements_[element];
+    if (e.gate == nullptr || !e.early) {
+        return;
+    }
+    const Walk& w = walks_[e.walks];
+    if (!w.compiled || w.count != 1 || steps_[w.first].target == 0) {
+        return;
+    }
+    link = {pins_[e.pins + e.inputs], steps_[w.first].value, steps_[w.first].target};
+}
+
 namespace {
 template <class Element, class Op>
 [[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
     const std::uint8_t n = e.inputs;
+    auto pin = [p](int i) -> std::uint8_t& { return *p[i]; };
     switch (e.op) {
         case Op::And:
         case Op::Nand: {
@@ -389,6 +432,18 @@ template <class Element, class Op>
         case Op::Lamp:
             *e.state = *p[0];
             break;
+        case Op::JK:
+            static_cast<LJKFlipFlop*>(e.gate)->Step(pin);
+            break;
+        case Op::D:
+            static_cast<LDFlipFlop*>(e.gate)->Step(pin);
+            break;
+        case Op::RS:
+            static_cast<LRSFlipFlop*>(e.gate)->Step(pin);
+            break;
+        case Op::ClockedRS:
+            static_cast<LClockedRSFlipFlop*>(e.gate)->Step(pin);
+            break;
         case Op::Other:
             e.gate->Evaluate();
             break;
@@ -422,6 +477,23 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             // After 2^32 waves the stamps could repeat: start them afresh.
             std::fill(stamps_.begin(), stamps_.end(), 0);
             stamp = 1;
+        }
+        if (size == 1 && links_[wave[0]].next != 0) {
+            // What the lists would do for a wave of this one element.
+            const std::uint32_t i = wave[0];
+            const Link& link = links_[i];
+            const Element& e = elements[i];
+            const std::uint8_t old = *link.out;
+            Evaluate<Element, Op>(e, pins + e.pins);
+            ++evaluated;
+            const std::uint8_t v = *link.out;
+            if (v == old || *link.value == v) {
+                break;
+            }
+            *link.value = v;
+            wave[0] = link.next - 1;
+            stamps[wave[0]] = stamp;
+            continue;
         }
         Pending* pendingEnd = pending;
         for (std::size_t i = 0; i < size; ++i) {

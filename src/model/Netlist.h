@@ -38,7 +38,22 @@ class Netlist {
              std::uint64_t& evaluations);
 
   private:
-    enum class Op : std::uint8_t { And, Nand, Or, Nor, Xor, Xnor, Not, Source, Lamp, Other };
+    enum class Op : std::uint8_t {
+        And,
+        Nand,
+        Or,
+        Nor,
+        Xor,
+        Xnor,
+        Not,
+        Source,
+        Lamp,
+        JK,
+        D,
+        RS,
+        ClockedRS,
+        Other
+    };
 
     struct Element {
         Op op;
@@ -49,7 +64,7 @@ class Netlist {
         std::uint32_t pins;   // first of its pins in pins_, inputs then outputs
         std::uint32_t walks;  // first of its outputs' walks in walks_
         std::uint8_t* state;  // a source's or a lamp's State
-        LGate* gate;          // evaluated through the element itself when op is Other
+        LGate* gate;          // a flip-flop's stored state; evaluated through it for Other
     };
     static_assert(sizeof(Element) == 32);
 
@@ -74,6 +89,15 @@ class Netlist {
         bool compiled;
         bool early;
         bool queued;  // in dirty_
+    };
+
+    // An element whose one output is early and reaches a single input pin through its one
+    // wire: a wave of it alone is followed by a wave of that pin's element alone, so such
+    // waves run back to back without the lists.
+    struct Link {
+        std::uint8_t* out;
+        std::uint8_t* value;  // of the input pin
+        std::uint32_t next;   // its element's index + 1, or 0 when this is no link
     };
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
@@ -105,11 +129,13 @@ class Netlist {
     bool MarksLeft(std::size_t n) const { return marks_ <= UINT32_MAX - n; }
     void CompactSteps();
     void FindEarlyPins();
+    void Relink(std::uint32_t element);
     std::uint32_t* FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
     bool Compile(LConnection* pin, std::uint32_t mark, std::size_t budget);
 
     std::vector<Element> elements_;
+    std::vector<Link> links_;
     std::vector<std::uint32_t> stamps_;  // the wave each element was last scheduled for
     std::vector<std::uint8_t*> pins_;
     std::vector<Walk> walks_;

@@ -157,6 +157,40 @@ TEST(Propagation, ClockTickTogglesAndDrives) {
     }
 }
 
+// Ticks go on from the clocks there are now, whether the netlist was patched or built anew
+// (which numbers the elements again).
+TEST(Propagation, TicksFollowClocksThatComeAndGo) {
+    LCircuit c;
+    LNotGate* first = c.NewNotGate();
+    LClockGate* k1 = c.NewClock();
+    LOutputGate* l1 = c.NewOutputGate();
+    c.NewWire(k1->Output(0), l1->Input(0));
+    auto tick = [&c] {
+        const std::uint64_t before = c.EvaluationCount;
+        c.AdvanceClocks();
+        c.PropagateFromClocks();
+        return c.EvaluationCount - before;
+    };
+    EXPECT_EQ(tick(), 2u);
+
+    LClockGate* k2 = c.NewClock();
+    LOutputGate* l2 = c.NewOutputGate();
+    c.NewWire(k2->Output(0), l2->Input(0));
+    EXPECT_EQ(tick(), 4u);
+    EXPECT_EQ(l2->State, k2->State);
+
+    c.RemoveGate(k1);
+    EXPECT_EQ(tick(), 2u);
+    EXPECT_EQ(l2->State, k2->State);
+
+    c.RemoveGate(first);
+    c.DropNetlist();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(tick(), 2u);
+        EXPECT_EQ(l2->State, k2->State);
+    }
+}
+
 TEST(Propagation, LongJunctionChainNeedsNoDeepStack) {
     LCircuit c;
     LSwitchGate* s = c.NewSwitch();
