@@ -426,6 +426,5 @@ void LCircuit::PlaceMade(const std::vector<LGate*>& gates,
             nextPin = g->pins_[0];
         }
     }
-    // No full build of the netlist: it was told of every item made or removed, and lays out the
-    // nets at the made wires' ends again at the next pass, once their wires are sorted.
+    netlistStale_ = true;
 }
