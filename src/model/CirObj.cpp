@@ -245,13 +245,13 @@ void LCircuit::AdvanceClocks() {
 
 // ---- Propagation ----------------------------------------------------------------------------
 
-bool LCircuit::UpdateNetlist() {
+void LCircuit::UpdateNetlist() {
     if (netlistStale_ || (netlist_.Changed() && !netlist_.Patch())) {
         netlist_.Build(*this);
         netlistStale_ = false;
-        return true;
+        // A build numbers the elements anew.
+        clockWaveValid_ = false;
     }
-    return false;
 }
 
 template <class List>
@@ -265,7 +265,8 @@ void LCircuit::Propagate(const List& first) {
 }
 
 void LCircuit::PropagateFromClocks() {
-    if (UpdateNetlist() || !clockWaveValid_) {
+    UpdateNetlist();
+    if (!clockWaveValid_) {
         clockWave_.clear();
         for (const LGate* g : clocks_) {
             clockWave_.push_back(g->netIndex_);

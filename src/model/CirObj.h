@@ -180,9 +180,8 @@ class LCircuit {
     // changed.
     template <class List>
     void Propagate(const List& first);
-    // Builds the netlist in full or patches it, as the edits since the last pass need; true
-    // when built, which numbers the elements anew.
-    bool UpdateNetlist();
+    // Builds the netlist in full or patches it, as the edits since the last pass need.
+    void UpdateNetlist();
     // After a wire between a and b was made or removed.
     void NetsChanged(LConnection* a, LConnection* b);
 

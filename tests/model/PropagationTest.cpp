@@ -191,6 +191,24 @@ TEST(Propagation, TicksFollowClocksThatComeAndGo) {
     }
 }
 
+// A build for a pass from the switches numbers the elements anew, also for the next tick.
+TEST(Propagation, TicksAfterABuildForTheSwitchesFindTheClocks) {
+    LCircuit c;
+    LNotGate* before = c.NewNotGate();
+    LClockGate* k = c.NewClock();
+    LOutputGate* lamp = c.NewOutputGate();
+    c.NewWire(k->Output(0), lamp->Input(0));
+    c.PropagateFromClocks();
+    c.RemoveGate(before);
+    c.DropNetlist();
+    c.PropagateFromSwitches();
+    const std::uint64_t evaluations = c.EvaluationCount;
+    c.AdvanceClocks();
+    c.PropagateFromClocks();
+    EXPECT_EQ(c.EvaluationCount - evaluations, 2u);
+    EXPECT_EQ(lamp->State, k->State);
+}
+
 TEST(Propagation, LongJunctionChainNeedsNoDeepStack) {
     LCircuit c;
     LSwitchGate* s = c.NewSwitch();
