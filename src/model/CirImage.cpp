@@ -426,5 +426,6 @@ void LCircuit::PlaceMade(const std::vector<LGate*>& gates,
             nextPin = g->pins_[0];
         }
     }
-    netlistStale_ = true;
+    // No full build of the netlist: it was told of every item made or removed, and lays out the
+    // nets at the made wires' ends again at the next pass, once their wires are sorted.
 }
