@@ -107,15 +107,21 @@ void RecordTraces(TCircuitWindow& sheet, std::size_t traces) {
     }
 }
 
-void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool values,
-              std::size_t traces = 0) {
-    BenchHost host;
-    QMdiArea area;
+// A sheet maximized in a shown 1024 x 768 area, as the main window holds one.
+TCircuitWindow* ShowSheet(QMdiArea& area, BenchHost& host) {
     area.resize(1024, 768);
     area.show();
     auto* sheet = new TCircuitWindow(host);
     area.addSubWindow(sheet);
     sheet->showMaximized();
+    return sheet;
+}
+
+void RunSheet(benchmark::State& state, void (*build)(TCircuitWindow&), bool values,
+              std::size_t traces = 0) {
+    BenchHost host;
+    QMdiArea area;
+    TCircuitWindow* sheet = ShowSheet(area, host);
     build(*sheet);
     sheet->SetDebug(values);
     if (traces > 0) {
@@ -248,11 +254,7 @@ class TickWatch : public QObject {
 void BM_TenThousandGatesEdited(benchmark::State& state) {
     BenchHost host;
     QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    auto* sheet = new TCircuitWindow(host);
-    area.addSubWindow(sheet);
-    sheet->showMaximized();
+    TCircuitWindow* sheet = ShowSheet(area, host);
     BuildNotChains(*sheet);
     LCircuit& c = *sheet->Circuit;
     std::vector<LGate*> chainGates;

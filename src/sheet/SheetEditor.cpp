@@ -696,13 +696,13 @@ void SheetEditor::SelectBand() {
     host_.SelectionChanged();
 }
 
-void SheetEditor::MarkSelected(Canvas& canvas, LElement* item) {
+void SheetEditor::MarkSelected(Canvas& canvas, LElement* item, bool selected) {
     if (auto* gate = dynamic_cast<LGate*>(item)) {
-        gate->Erase(canvas, OffX(), OffY(), false);
-        gate->Draw(canvas, OffX(), OffY(), true);
+        gate->Erase(canvas, OffX(), OffY(), !selected);
+        gate->Draw(canvas, OffX(), OffY(), selected);
     } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
-        junction->EraseDot(canvas, OffX(), OffY(), false);
-        junction->DrawDot(canvas, OffX(), OffY(), true);
+        junction->EraseDot(canvas, OffX(), OffY(), !selected);
+        junction->DrawDot(canvas, OffX(), OffY(), selected);
     }
 }
 
@@ -719,7 +719,7 @@ void SheetEditor::ClearSelection() {
     }
     Canvas& canvas = host_.SheetCanvas();
     for (LElement* item : *selection_) {
-        UnmarkSelected(canvas, item);
+        MarkSelected(canvas, item, false);
     }
     selection_.reset();
     host_.SelectionChanged();

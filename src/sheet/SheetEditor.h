@@ -252,7 +252,8 @@ class SheetEditor {
     void StartMovingElement(LGate* gate);
     void DropMovedElement();
     void SelectBand();
-    void MarkSelected(Canvas& canvas, LElement* item);
+    // Draws the item in the selection look, or back in its own.
+    void MarkSelected(Canvas& canvas, LElement* item, bool selected = true);
     // Ends a move or a band with nothing changed, or drops the wire being drawn.
     void GiveUpDrag();
     bool Dragging() const;
@@ -293,7 +294,6 @@ class SheetEditor {
     // The part of a shift of the selection from where it is that keeps every item on the sheet.
     std::pair<int, int> ShiftOnSheet(int dx, int dy) const;
     bool NudgeSelection(int key, bool shift);
-    void UnmarkSelected(Canvas& canvas, LElement* item);
     // The wire under a click that selected nothing else.
     void SelectWireAt(int sx, int sy);
     void InvertWireMark(Canvas& canvas) const;

@@ -73,7 +73,7 @@ void SheetEditor::StartMovingSelection() {
     };
     for (LElement* item : *selection_) {
         // As a single move shows its item at home, the items show their normal look there.
-        UnmarkSelected(canvas, item);
+        MarkSelected(canvas, item, false);
         if (auto* gate = dynamic_cast<LGate*>(item)) {
             groupItems_.push_back({gate, nullptr, gate->X, gate->Y});
             for (const LConnection* pin : gate->Inputs()) {
@@ -205,16 +205,6 @@ std::pair<int, int> SheetEditor::ShiftOnSheet(int dx, int dy) const {
         }
     }
     return {across.Limit(dx), down.Limit(dy)};
-}
-
-void SheetEditor::UnmarkSelected(Canvas& canvas, LElement* item) {
-    if (auto* gate = dynamic_cast<LGate*>(item)) {
-        gate->Erase(canvas, OffX(), OffY(), true);
-        gate->Draw(canvas, OffX(), OffY(), false);
-    } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
-        junction->EraseDot(canvas, OffX(), OffY(), true);
-        junction->DrawDot(canvas, OffX(), OffY(), false);
-    }
 }
 
 // ---- Arrow keys -----------------------------------------------------------------------------
