@@ -31,12 +31,31 @@ ElementHead HeadOf(CirReader& r) {
 
 }  // namespace
 
-void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
-                         std::vector<std::pair<std::int32_t, std::string>>* labels,
-                         std::initializer_list<const LElement*> leaveOut) const {
+template <class Visit>
+void LCircuit::ForEachSaved(std::initializer_list<const LElement*> leaveOut, Visit visit) const {
     const auto kept = [leaveOut](const LElement* item) {
         return std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
     };
+    for (const LGate* g : gates_) {
+        if (kept(g)) {
+            visit(CircuitImage::kElements, g);
+        }
+    }
+    for (const LConnection* c : unowned_) {
+        if (c->IsJunction && kept(c)) {
+            visit(CircuitImage::kJunctions, c);
+        }
+    }
+    for (const LWire* wire : wires_) {
+        if (kept(wire)) {
+            visit(CircuitImage::kWires, wire);
+        }
+    }
+}
+
+void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
+                         std::vector<std::pair<std::int32_t, std::string>>* labels,
+                         std::initializer_list<const LElement*> leaveOut) const {
     for (auto& records : image.Records) {
         records.clear();
     }
@@ -46,56 +65,58 @@ void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
         items->clear();
         items->reserve(gates_.size() + wires_.size());
     }
-    CirWriter w;
+    CirWriter w(std::move(image.Bytes));
     // Most records take a few dozen bytes.
-    w.Reserve(std::max(image.Bytes.size(), 40 * (gates_.size() + wires_.size()) + 64));
-    const auto record = [&](std::size_t section, const LElement* item, std::size_t start) {
-        image.Records[section].push_back({item->ID, static_cast<std::uint32_t>(start),
-                                          static_cast<std::uint32_t>(w.Size() - start)});
+    w.Reserve(40 * (gates_.size() + wires_.size()) + 64);
+    w.WriteSignature();
+    w.WriteListBegin();
+    std::size_t section = CircuitImage::kElements;
+    ForEachSaved(leaveOut, [&](std::size_t in, const LElement* item) {
+        // Each section's list ends before the next one's begins, empty ones too.
+        for (; section < in; ++section) {
+            w.WriteListEnd();
+            w.WriteListBegin();
+        }
+        const std::size_t start = w.Size();
+        if (in == CircuitImage::kElements) {
+            const auto* g = static_cast<const LGate*>(item);
+            w.WriteString(g->ClassName());
+            w.WriteInteger(g->InputCount);
+            g->Write(w);
+            if (labels != nullptr && g->HasLabel()) {
+                labels->emplace_back(g->ID, g->GetLabel());
+            }
+        } else if (in == CircuitImage::kJunctions) {
+            w.WriteString("LConnection");
+            item->Write(w);
+        } else {
+            const auto* wire = static_cast<const LWire*>(item);
+            w.WriteString("LWire");
+            w.WriteInteger(wire->First->ID);
+            w.WriteInteger(wire->Second->ID);
+            wire->Write(w);
+        }
+        image.Records[in].push_back({item->ID, static_cast<std::uint32_t>(start),
+                                     static_cast<std::uint32_t>(w.Size() - start)});
         if (items != nullptr) {
             items->push_back(const_cast<LElement*>(item));
         }
-    };
-    w.WriteSignature();
-    w.WriteListBegin();
-    for (const LGate* g : gates_) {
-        if (!kept(g)) {
-            continue;
-        }
-        const std::size_t start = w.Size();
-        w.WriteString(g->ClassName());
-        w.WriteInteger(g->InputCount);
-        g->Write(w);
-        record(CircuitImage::kElements, g, start);
-        if (labels != nullptr && g->HasLabel()) {
-            labels->emplace_back(g->ID, g->GetLabel());
-        }
-    }
-    w.WriteListEnd();
-    w.WriteListBegin();
-    for (const LConnection* c : unowned_) {
-        if (c->IsJunction && kept(c)) {
-            const std::size_t start = w.Size();
-            w.WriteString("LConnection");
-            c->Write(w);
-            record(CircuitImage::kJunctions, c, start);
-        }
-    }
-    w.WriteListEnd();
-    w.WriteListBegin();
-    for (const LWire* wire : wires_) {
-        if (!kept(wire)) {
-            continue;
-        }
-        const std::size_t start = w.Size();
-        w.WriteString("LWire");
-        w.WriteInteger(wire->First->ID);
-        w.WriteInteger(wire->Second->ID);
-        wire->Write(w);
-        record(CircuitImage::kWires, wire, start);
+    });
+    for (; section < CircuitImage::kWires; ++section) {
+        w.WriteListEnd();
+        w.WriteListBegin();
     }
     w.WriteListEnd();
     image.Bytes = w.Take();
+}
+
+void LCircuit::SavedItems(std::vector<LElement*>& items,
+                          std::initializer_list<const LElement*> leaveOut) const {
+    items.clear();
+    items.reserve(gates_.size() + wires_.size());
+    ForEachSaved(leaveOut, [&items](std::size_t, const LElement* item) {
+        items.push_back(const_cast<LElement*>(item));
+    });
 }
 
 bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& items,

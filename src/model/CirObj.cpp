@@ -130,6 +130,7 @@ void LCircuit::RemoveGate(LGate* gate) {
 }
 
 void LCircuit::RemoveAll() {
+    ++generation_;
     // Cheaper built again than patched item by item.
     netlistStale_ = true;
     pinsAfterUnowned_ = false;
@@ -238,6 +239,7 @@ void LCircuit::DrawClocks(Canvas& canvas, int offX, int offY) const {
 }
 
 void LCircuit::AdvanceClocks() {
+    ++generation_;
     for (LGate* g : clocks_) {
         static_cast<LClockGate*>(g)->Toggle();
     }
@@ -322,6 +324,7 @@ bool PlausiblePosition(const LElement& e) {
 
 void LCircuit::LoadFromBytes(std::vector<std::uint8_t> bytes) {
     WW_ASSERT(gates_.empty() && connections_.empty() && wires_.empty());
+    ++generation_;
     // A whole circuit arrives: built in full on the next pass rather than patched item by item.
     netlistStale_ = true;
     CirReader r(std::move(bytes));

@@ -129,6 +129,10 @@ class LCircuit {
     void DrawOutputs(Canvas& canvas, int offX, int offY) const;
     void DrawClocks(Canvas& canvas, int offX, int offY) const;
     void AdvanceClocks();
+    // Goes up with every change of what a save writes that is no edit of single items: a clock
+    // tick, a load, removing everything. An editor that makes every other change itself knows
+    // the circuit as it left it while the count stays.
+    std::uint64_t Generation() const { return generation_; }
 
     void PropagateFromClocks();
     void PropagateFromSwitches();
@@ -152,6 +156,9 @@ class LCircuit {
     void SaveImage(CircuitImage& image, std::vector<LElement*>* items,
                    std::vector<std::pair<std::int32_t, std::string>>* labels,
                    std::initializer_list<const LElement*> leaveOut = {}) const;
+    // The items SaveImage gives, without writing anything.
+    void SavedItems(std::vector<LElement*>& items,
+                    std::initializer_list<const LElement*> leaveOut = {}) const;
     // Makes the circuit the one target holds, as a load of its bytes would, where now and items
     // are what SaveImage gives for the circuit as it is: only the items whose records differ are
     // made, read again or removed, and the lists end in the order a load gives them. The result
@@ -163,6 +170,9 @@ class LCircuit {
     std::string CheckInvariants() const;
 
   private:
+    // Each item a save writes, by section and in file order: visit(section, item).
+    template <class Visit>
+    void ForEachSaved(std::initializer_list<const LElement*> leaveOut, Visit visit) const;
     RoleList* RoleOf(const LGate* gate);
     void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);
@@ -198,6 +208,7 @@ class LCircuit {
     UnownedList unowned_;
     // A pin came after an unowned connection, where a load would not put it.
     bool pinsAfterUnowned_ = false;
+    std::uint64_t generation_ = 0;
 
     ValuePool values_;
     Netlist netlist_;

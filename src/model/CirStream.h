@@ -25,6 +25,12 @@ inline constexpr std::uint8_t kLongString = 0x0C;
 // Writes values into memory; the container writes the bytes to disk in one piece.
 class CirWriter {
   public:
+    CirWriter() = default;
+    // Writes over the bytes of buffer: a large file's buffer taken again costs no allocation.
+    explicit CirWriter(std::vector<std::uint8_t> buffer) : bytes_(std::move(buffer)) {
+        bytes_.resize(bytes_.capacity());
+    }
+
     void WriteSignature();
     void WriteListBegin();
     void WriteListEnd();

@@ -76,14 +76,14 @@ ImagePatch ImagePatch::Between(const CircuitImage& base, const CircuitImage& tar
     return patch;
 }
 
-CircuitImage ImagePatch::ApplyTo(const CircuitImage& base) const {
-    CircuitImage image;
-    CirWriter w;
+CircuitImage ImagePatch::ApplyTo(const CircuitImage& base, CircuitImage image) const {
+    CirWriter w(std::move(image.Bytes));
     w.Reserve(base.Bytes.size() + own_.Bytes.size());
     w.WriteSignature();
     for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
         w.WriteListBegin();
         std::vector<CircuitImage::Record>& records = image.Records[s];
+        records.clear();
         for (const Piece& piece : pieces_[s]) {
             const CircuitImage& from = piece.Own ? own_ : base;
             const auto first = from.Records[s].begin() + piece.First;

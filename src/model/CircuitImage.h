@@ -45,7 +45,8 @@ class ImagePatch {
   public:
     // The patch that makes target from base.
     static ImagePatch Between(const CircuitImage& base, const CircuitImage& target);
-    CircuitImage ApplyTo(const CircuitImage& base) const;
+    // Written over reuse, whose buffers are taken again.
+    CircuitImage ApplyTo(const CircuitImage& base, CircuitImage reuse = {}) const;
     // What it holds, in bytes.
     std::size_t Size() const;
 

@@ -35,36 +35,55 @@ void EditHistory::LeadFrom(std::deque<Step>& steps, const CircuitImage& state) {
     bytes_ += last.Size;
 }
 
-void EditHistory::Record(State before, CircuitImage after) {
+void EditHistory::Record(State before, CircuitImage after, Labels afterLabels) {
     for (const Step& step : redo_) {
         bytes_ -= step.Size;
     }
     redo_.clear();
-    LeadFrom(undo_, before.Image);
-    Step step{std::move(before.Edit), ImagePatch::Between(after, before.Image),
+    const bool asNow = before.Image.Bytes.empty();
+    if (!asNow) {
+        LeadFrom(undo_, before.Image);
+    }
+    Step step{std::move(before.Edit), ImagePatch::Between(after, asNow ? now_.Image : before.Image),
               std::move(before.Labels), std::move(before.Added)};
     Push(undo_, std::move(step));
-    now_ = {{}, std::move(after), {}, {}};
+    GiveBack(std::move(before.Image));
+    GiveBack(std::exchange(now_.Image, std::move(after)));
+    now_.Edit.clear();
+    now_.Labels = std::move(afterLabels);
+    now_.Added.clear();
     Trim();
 }
 
-const EditHistory::State& EditHistory::Undo(const State& now) {
+const EditHistory::State& EditHistory::Undo(State& now) {
     return Swap(undo_, redo_, now);
 }
 
-const EditHistory::State& EditHistory::Redo(const State& now) {
+const EditHistory::State& EditHistory::Redo(State& now) {
     return Swap(redo_, undo_, now);
 }
 
 const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to,
-                                            const State& now) {
+                                            State& now) {
     Step step = std::move(from.back());
     from.pop_back();
     bytes_ -= step.Size;
-    CircuitImage target = step.Patch.ApplyTo(now_.Image);
-    LeadFrom(to, now.Image);
-    Push(to, {step.Edit, ImagePatch::Between(target, now.Image), now.Labels, now.Added});
-    now_ = {std::move(step.Edit), std::move(target), std::move(step.Labels), std::move(step.Added)};
+    CircuitImage target = step.Patch.ApplyTo(now_.Image, TakeSpare());
+    const bool asNow = now.Image.Bytes.empty();
+    if (!asNow) {
+        LeadFrom(to, now.Image);
+    }
+    const CircuitImage& base = asNow ? now_.Image : now.Image;
+    Push(to, {step.Edit, ImagePatch::Between(target, base), now.Labels, now.Added});
+    CircuitImage left = std::exchange(now_.Image, std::move(target));
+    if (asNow) {
+        now.Image = std::move(left);
+    } else {
+        GiveBack(std::move(left));
+    }
+    now_.Edit = std::move(step.Edit);
+    now_.Labels = std::move(step.Labels);
+    now_.Added = std::move(step.Added);
     return now_;
 }
 

@@ -20,29 +20,45 @@ class EditHistory {
     static constexpr std::size_t kMaxSteps = 200;
     static constexpr std::size_t kByteBudget = std::size_t{512} << 20;
 
-    // A state, named by the edit that leads from it (undo) or to it (redo).
+    // The labels, which the file does not hold, by element identifier.
+    using Labels = std::vector<std::pair<std::int32_t, std::string>>;
+
+    // A state, named by the edit that leads from it (undo) or to it (redo). One whose image is
+    // empty stands for the state the history holds now: the circuit has not changed since the
+    // history last recorded or stepped, and saving it again would give the same bytes.
     struct State {
         std::string Edit;
         CircuitImage Image;
-        // The labels, which the file does not hold, by element identifier.
-        std::vector<std::pair<std::int32_t, std::string>> Labels;
+        EditHistory::Labels Labels;
         // The identifiers Undo Add would take back, oldest first.
         std::vector<std::int32_t> Added;
     };
 
     explicit EditHistory(std::size_t byteBudget = kByteBudget) : byteBudget_(byteBudget) {}
 
-    // The state before a new edit and the file after it; what could be redone is gone.
-    void Record(State before, CircuitImage after);
+    // The state before a new edit and the file and labels after it; what could be redone is
+    // gone.
+    void Record(State before, CircuitImage after, Labels afterLabels = {});
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The edit Undo or Redo would take back or make again; empty when there is none.
     std::string UndoEdit() const { return undo_.empty() ? std::string() : undo_.back().Edit; }
     std::string RedoEdit() const { return redo_.empty() ? std::string() : redo_.back().Edit; }
     // Hands back the state to go to, which the history then holds as the state now, and keeps
-    // now, named alike, for the way back.
-    const State& Undo(const State& now);
-    const State& Redo(const State& now);
+    // now, named alike, for the way back. An empty image of now gets the image it stood for.
+    const State& Undo(State& now);
+    const State& Redo(State& now);
+    // The image and labels of the state now; empty before the first edit.
+    const CircuitImage& Image() const { return now_.Image; }
+    const Labels& LabelsNow() const { return now_.Labels; }
+    // An image no longer needed keeps its buffers for the next one made: a large circuit's file
+    // costs more to allocate afresh than to write.
+    CircuitImage TakeSpare() { return std::move(spare_); }
+    void GiveBack(CircuitImage image) {
+        if (image.Bytes.capacity() > spare_.Bytes.capacity()) {
+            spare_ = std::move(image);
+        }
+    }
     std::size_t UndoSteps() const { return undo_.size(); }
     std::size_t RedoSteps() const { return redo_.size(); }
     // What the steps hold, besides the file of the state now.
@@ -53,7 +69,7 @@ class EditHistory {
         std::string Edit;
         // Makes the step's state from the one next to it, nearer the state now.
         ImagePatch Patch;
-        std::vector<std::pair<std::int32_t, std::string>> Labels;
+        EditHistory::Labels Labels;
         std::vector<std::int32_t> Added;
         std::size_t Size = 0;
     };
@@ -61,7 +77,7 @@ class EditHistory {
     void Push(std::deque<Step>& to, Step step);
     // The last step of a list leads from now_; once the circuit is at another state, from that.
     void LeadFrom(std::deque<Step>& steps, const CircuitImage& state);
-    const State& Swap(std::deque<Step>& from, std::deque<Step>& to, const State& now);
+    const State& Swap(std::deque<Step>& from, std::deque<Step>& to, State& now);
     void Trim();
 
     std::size_t byteBudget_;
@@ -69,5 +85,6 @@ class EditHistory {
     std::deque<Step> redo_;
     // The state the last step of either list leads from; only its file once an edit made it.
     State now_;
+    CircuitImage spare_;
     std::size_t bytes_ = 0;
 };

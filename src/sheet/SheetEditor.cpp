@@ -2,6 +2,7 @@
 #include "SheetEditor.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 #include "elements/PROMChip.h"
 #include "elements/RAMChip.h"
 #include "elements/SwitchGate.h"
+#include "model/Assert.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ SheetEditor::~SheetEditor() {
 
 void SheetEditor::Attach(LCircuit& circuit) {
     circuit_ = &circuit;
+    recordedGeneration_.reset();
     circuit_->OnRemove = [this](const LElement* item) { ForgetItem(item); };
     undoHistory_.clear();
 }
@@ -307,22 +310,45 @@ std::vector<std::uint8_t> SheetEditor::Snapshot() const {
     return circuit_->SaveToBytes({waiting, rubberWire_});
 }
 
-EditHistory::State SheetEditor::Current(std::vector<LElement*>* items) const {
+EditHistory::State SheetEditor::Current(std::vector<LElement*>* items) {
     EditHistory::State state;
     const LElement* waiting = pendingElement_;
     if (waiting == nullptr) {
         waiting = pendingJunction_;
     }
-    circuit_->SaveImage(state.Image, items, &state.Labels, {waiting, rubberWire_});
+    const std::initializer_list<const LElement*> leaveOut{waiting, rubberWire_};
+    if (AsRecorded()) {
+        // The history holds the file's bytes and the labels already.
+        if (items != nullptr) {
+            circuit_->SavedItems(*items, leaveOut);
+        }
+        state.Labels = history_.LabelsNow();
+        if (checkHistory_) {
+            EditHistory::State saved;
+            circuit_->SaveImage(saved.Image, nullptr, &saved.Labels, leaveOut);
+            WW_ASSERT(saved.Image.Bytes == history_.Image().Bytes);
+            WW_ASSERT(saved.Labels == state.Labels);
+        }
+    } else {
+        state.Image = history_.TakeSpare();
+        circuit_->SaveImage(state.Image, items, &state.Labels, leaveOut);
+    }
     for (const LElement* item : undoHistory_) {
         state.Added.push_back(item->ID);
     }
     return state;
 }
 
+bool SheetEditor::AsRecorded() const {
+    return recordedGeneration_ && *recordedGeneration_ == circuit_->Generation() &&
+           !history_.Image().Bytes.empty();
+}
+
 void SheetEditor::BeginEdit(const char* name) {
     openEdit_ = Current();
     openEdit_->Edit = name;
+    // The circuit is about to change; what the history holds is not it until the edit is over.
+    recordedGeneration_.reset();
 }
 
 void SheetEditor::CommitEdit() {
@@ -331,12 +357,20 @@ void SheetEditor::CommitEdit() {
     }
     EditHistory::State before = std::move(*openEdit_);
     openEdit_.reset();
+    const bool beforeAsRecorded = before.Image.Bytes.empty();
     // A move dropped where it began, a label left as it was: nothing to take back.
     EditHistory::State after = Current();
-    if (after.Image.Bytes == before.Image.Bytes && after.Labels == before.Labels) {
+    if (after.Image.Bytes == (beforeAsRecorded ? history_.Image() : before.Image).Bytes &&
+        after.Labels == before.Labels) {
+        if (beforeAsRecorded) {
+            recordedGeneration_ = circuit_->Generation();
+        }
+        history_.GiveBack(std::move(after.Image));
+        history_.GiveBack(std::move(before.Image));
         return;
     }
-    history_.Record(std::move(before), std::move(after.Image));
+    history_.Record(std::move(before), std::move(after.Image), std::move(after.Labels));
+    recordedGeneration_ = circuit_->Generation();
     host_.HistoryChanged();
 }
 
@@ -369,9 +403,12 @@ void SheetEditor::StepHistory(bool back) {
     ClearSelection();
     const int waiting = PutPlacementAside();
     std::vector<LElement*> items;
-    const EditHistory::State now = Current(&items);
+    EditHistory::State now = Current(&items);
     const EditHistory::State& target = back ? history_.Undo(now) : history_.Redo(now);
     Restore(target, now, items);
+    // Made from the target's bytes, the circuit saves as them.
+    recordedGeneration_ = circuit_->Generation();
+    history_.GiveBack(std::move(now.Image));
     StartPlacing(waiting);
     host_.HistoryChanged();
 }

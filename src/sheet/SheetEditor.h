@@ -222,12 +222,18 @@ class SheetEditor {
     // Empty while every reference is an item of the circuit or none, no loose end or unplaced
     // item lingers and the state agrees with the references; otherwise what is broken.
     std::string CheckInvariants() const;
+    // With on, each time the history's image stands for the circuit, the circuit is saved as
+    // well and the two must agree: a check for tests, as slow as the saves it spares.
+    void CheckHistory(bool on) { checkHistory_ = on; }
 
   private:
     // The file's bytes of what is on the sheet, without a waiting item or the wire being drawn.
     std::vector<std::uint8_t> Snapshot() const;
     // With items, the item of each record of the image, as SaveImage gives them.
-    EditHistory::State Current(std::vector<LElement*>* items = nullptr) const;
+    EditHistory::State Current(std::vector<LElement*>* items = nullptr);
+    // Nothing but a placement or the wire being drawn changed since the history last recorded
+    // or stepped: its image is the circuit's file as it is.
+    bool AsRecorded() const;
     // An edit starts from the state now; once it is over it is recorded if anything changed.
     void BeginEdit(const char* name);
     void CommitEdit();
@@ -328,6 +334,10 @@ class SheetEditor {
     std::vector<LElement*> undoHistory_;
     EditHistory history_;
     std::optional<EditHistory::State> openEdit_;
+    // The circuit's generation when the history's image was last its file; none while an edit
+    // is open or since another circuit came.
+    std::optional<std::uint64_t> recordedGeneration_;
+    bool checkHistory_ = false;
     std::vector<std::uint8_t> savedBytes_;
     std::optional<std::vector<LElement*>> selection_;
     std::string statusText_;

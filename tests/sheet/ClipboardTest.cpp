@@ -636,10 +636,11 @@ TEST(Clipboard, PasteWhileRunningIsEvaluated) {
 TEST(Clipboard, ElementStateTravelsWithTheCopy) {
     EditorHarness h;
     h.Menu(39);
-    h.Click(200, 150);
+    // Filled while it waits to be placed.
     auto* prom = static_cast<LPROMChip*>(h.Circuit->Gates().front());
     prom->Storage[5][2] = 1;
     prom->Storage[15][0] = 1;
+    h.Click(200, 150);
     h.Editor.SelectAll();
     h.Editor.Duplicate();
     ASSERT_EQ(h.Circuit->Gates().size(), 2u);

@@ -25,6 +25,8 @@ class EditorHarness : public EditorHost {
     SheetEditor Editor{*this, *Circuit};
     RasterImage Sheet{kWidth, kHeight};
 
+    EditorHarness() { Editor.CheckHistory(true); }
+
     // The palette.
     int Kind = 0;
     bool WireDown = false;

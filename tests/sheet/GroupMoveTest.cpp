@@ -476,9 +476,10 @@ TEST(GroupMove, NudgesStopAtTheEdgeWithTheGroupWhole) {
 // A file may hold an item past the sheet's edge: the group may bring it closer, never further.
 TEST(GroupMove, AnItemPastTheEdgeGoesNoFurther) {
     EditorHarness h;
-    const Group g = Build(h);
+    // Beyond the edge, as a file may hold it.
     LGate* far = h.Circuit->NewNotGate();
     far->Place(SheetEditor::kSheetSize + 40, 100, false);
+    const Group g = Build(h);
     h.Editor.SelectAll();
     const Places before = PlacesOf({g.Switch, far});
     EXPECT_TRUE(h.Editor.Key(skRight, true));

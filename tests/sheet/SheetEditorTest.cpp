@@ -9,6 +9,7 @@
 #include <set>
 #include "EditorHarness.h"
 
+#include "elements/ClockGate.h"
 #include "elements/NotGate.h"
 #include "elements/OutputGate.h"
 #include "elements/PROMChip.h"
@@ -704,12 +705,12 @@ TEST(SheetEditorUndo, UndoingADeleteInTheMiddlePutsEverythingBackInOrder) {
 TEST(SheetEditorUndo, ChangesBesidesTheEditsStayInTheStatesTheyWereMadeIn) {
     EditorHarness h;
     const std::vector<LGate*> row = Row(h);
-    auto* sw = static_cast<LSwitchGate*>(row[0]);
+    h.Circuit->NewClock()->Place(20, 200, false);
     const std::vector<std::uint8_t> start = h.Save();
     Drag(h, row[1]->X + 5, row[1]->Y + 5, row[1]->X + 25, row[1]->Y + 45);
-    // The switch set as a running circuit's source would be, outside any edit.
-    sw->Flip();
-    h.Circuit->PropagateFromSwitches();
+    // A tick of the running circuit, outside any edit.
+    h.Circuit->AdvanceClocks();
+    h.Circuit->PropagateFromClocks();
     const std::vector<std::uint8_t> between = h.Circuit->SaveToBytes();
     Drag(h, row[4]->X + 5, row[4]->Y + 5, row[4]->X + 5, row[4]->Y + 85);
     const std::vector<std::uint8_t> end = h.Circuit->SaveToBytes();
@@ -719,8 +720,8 @@ TEST(SheetEditorUndo, ChangesBesidesTheEditsStayInTheStatesTheyWereMadeIn) {
     EXPECT_EQ(h.Circuit->SaveToBytes(), between);
     h.Editor.Undo();
     EXPECT_EQ(h.Circuit->SaveToBytes(), start);
-    // Set again between the two Undos: Redo brings back the states as Undo left them.
-    sw->Flip();
+    // A tick between the two Undos: Redo brings back the states as Undo left them.
+    h.Circuit->AdvanceClocks();
     const std::vector<std::uint8_t> flipped = h.Circuit->SaveToBytes();
     h.Editor.Redo();
     EXPECT_EQ(h.Circuit->SaveToBytes(), between);
@@ -791,5 +792,6 @@ TEST(EditHistory, TheOldestStepsGoOnceTheirBytesPassTheBudget) {
     tiny.Record({"Place", states[0], {}, {}}, states[1]);
     tiny.Record({"Place", states[1], {}, {}}, states[2]);
     EXPECT_EQ(tiny.UndoSteps(), 1u);
-    EXPECT_EQ(tiny.Undo({"", states[2], {}, {}}).Image.Bytes, states[1].Bytes);
+    EditHistory::State last{"", states[2], {}, {}};
+    EXPECT_EQ(tiny.Undo(last).Image.Bytes, states[1].Bytes);
 }
