@@ -283,9 +283,13 @@ void LCircuit::PropagateFromSwitches() {
 }
 
 void LCircuit::ResetConnectionValues() {
-    for (LConnection* c : connections_) {
-        if (c->Resettable) {
-            c->Value = kUndriven;
+    values_.Reset(kUndriven);
+}
+
+void LCircuit::KeepValuesOf(const LGate* gate) {
+    for (const LConnection* pin : gate->AllPins()) {
+        if (!pin->Resettable) {
+            values_.Keep(pin->Value);
         }
     }
 }

@@ -99,6 +99,7 @@ class LCircuit {
     T* NewElement(Args&&... args) {
         T* gate = new (arena_) T(*this, std::forward<Args>(args)...);
         gates_.push_back(gate);
+        KeepValuesOf(gate);
         if (!netlistStale_) {
             netlist_.AddElement(gate);
         }
@@ -170,6 +171,8 @@ class LCircuit {
     std::string CheckInvariants() const;
 
   private:
+    // The values of the pins a reset of connection values leaves alone stay as they are.
+    void KeepValuesOf(const LGate* gate);
     // Each item a save writes, by section and in file order: visit(section, item).
     template <class Visit>
     void ForEachSaved(std::initializer_list<const LElement*> leaveOut, Visit visit) const;

@@ -24,7 +24,8 @@ class LConnection : public LElement {
     LGate* Owner = nullptr;
     bool IsInput = false;
     bool IsJunction = false;
-    // When set, a reset of connection values makes the value undriven again.
+    // When set, a reset of connection values makes the value undriven again. Only an element's
+    // constructor clears it: the circuit takes note as the element joins it.
     bool Resettable = true;
 
     std::span<LWire* const> Wires() const { return wires_.View(); }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValuePool.h"
 
+#include <algorithm>
+#include <utility>
+
 std::uint8_t& ValuePool::Take(std::uint8_t initial) {
     std::uint8_t* p;
     if (!free_.empty()) {
@@ -15,4 +18,19 @@ std::uint8_t& ValuePool::Take(std::uint8_t initial) {
     }
     *p = initial;
     return *p;
+}
+
+void ValuePool::Reset(std::uint8_t value) {
+    // Free bytes take the value too: Take sets a byte before it is handed out again.
+    std::vector<std::pair<std::uint8_t*, std::uint8_t>> kept;
+    kept.reserve(kept_.size());
+    for (std::uint8_t* p : kept_) {
+        kept.emplace_back(p, *p);
+    }
+    for (const auto& chunk : chunks_) {
+        std::fill_n(chunk.get(), kChunk, value);
+    }
+    for (const auto& [p, v] : kept) {
+        *p = v;
+    }
 }

@@ -7,6 +7,7 @@
 #include "elements/ClockedRSFlipFlop.h"
 #include "elements/DFlipFlop.h"
 #include "elements/JKFlipFlop.h"
+#include "elements/NotGate.h"
 #include "elements/RSFlipFlop.h"
 #include "model/CirObj.h"
 
@@ -115,6 +116,50 @@ TEST(JKFlipFlop, HoldShowsTheStateKeptAcrossAReset) {
     EXPECT_EQ(f->Output(0)->Value, Z);
     Steps(f, {{"rise after reset", {0, 1, 0, Keep, Keep}, Z, Z},
               {"hold shows the stored Q", {Keep, 0, Keep, Keep, Keep}, 1, 0}});
+}
+
+TEST(FlipFlops, AResetLeavesOnlyTheFlipFlopsKeptPins) {
+    LCircuit c;
+    LJKFlipFlop* jk = c.NewJKFlipFlop();
+    LDFlipFlop* d = c.NewDFlipFlop();
+    LNotGate* n = c.NewNotGate();
+    LConnection* j = c.NewConnection();
+    const auto setAll = [&c] {
+        for (LConnection* pin : c.Connections()) {
+            pin->Value = 1;
+        }
+    };
+    const auto undriven = [&c] {
+        std::vector<std::int32_t> ids;
+        for (const LConnection* pin : c.Connections()) {
+            if (pin->Value == Z) {
+                ids.push_back(pin->ID);
+            }
+        }
+        return ids;
+    };
+    setAll();
+    c.ResetConnectionValues();
+    std::vector<std::int32_t> expected;
+    for (const LConnection* pin : c.Connections()) {
+        if (pin->Resettable) {
+            expected.push_back(pin->ID);
+        }
+    }
+    EXPECT_EQ(undriven(), expected);
+    EXPECT_EQ(jk->Input(3)->Value, 1);
+    EXPECT_EQ(d->Input(3)->Value, 1);
+    EXPECT_EQ(n->Input(0)->Value, Z);
+    EXPECT_EQ(j->Value, Z);
+    // The bytes of a removed flip-flop's pins serve other connections, which a reset clears.
+    c.RemoveGate(jk);
+    c.RemoveGate(d);
+    for (int i = 0; i < 6; ++i) {
+        c.NewNotGate();
+    }
+    setAll();
+    c.ResetConnectionValues();
+    EXPECT_EQ(undriven().size(), c.Connections().size());
 }
 
 TEST(FlipFlops, PinLayout) {
