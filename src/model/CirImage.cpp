@@ -280,7 +280,16 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
         }
     }
     if (!ends.empty()) {
+        // Most connections lie outside the span of the identifiers looked for.
+        const auto [lo, hi] =
+            std::minmax_element(ends.begin(), ends.end(),
+                                [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::int32_t low = lo->first;
+        const std::int32_t high = hi->first;
         for (LConnection* c : connections_) {
+            if (c->ID < low || c->ID > high) {
+                continue;
+            }
             if (const auto it = ends.find(c->ID); it != ends.end()) {
                 it->second = c;
             }

@@ -71,6 +71,9 @@ void SheetEditor::Forget() {
 // Whatever the circuit removes, by whichever command, leaves every reference the editor holds.
 void SheetEditor::ForgetItem(const LElement* item) {
     std::erase(undoHistory_, item);
+    if (restoring_ != nullptr) {
+        restoring_->erase(const_cast<LElement*>(item));
+    }
     if (selection_ && std::erase(*selection_, item) != 0 && selection_->empty()) {
         host_.SelectionChanged();
     }
@@ -415,9 +418,13 @@ void SheetEditor::StepHistory(bool back) {
 
 void SheetEditor::Restore(const EditHistory::State& state, const EditHistory::State& now,
                           const std::vector<LElement*>& items) {
-    // Emptied first, so that each removal below has nothing to look through.
+    // Emptied first, so that each removal below has nothing to look through; the entries whose
+    // items stay are found again among them.
+    std::unordered_set<LElement*> stayed(undoHistory_.begin(), undoHistory_.end());
     undoHistory_.clear();
+    restoring_ = &stayed;
     const bool remade = circuit_->Become(now.Image, items, state.Image);
+    restoring_ = nullptr;
     // Made elements have no label: with the same labels before and after, each is in place.
     if (state.Labels != now.Labels) {
         std::unordered_map<std::int32_t, const std::string*> labels;
@@ -441,16 +448,22 @@ void SheetEditor::Restore(const EditHistory::State& state, const EditHistory::St
                 found[item->ID] = item;
             }
         };
-        for (LGate* gate : circuit_->Gates()) {
-            look(gate);
+        for (LElement* item : stayed) {
+            look(item);
         }
-        for (LConnection* c : circuit_->Connections()) {
-            if (c->IsJunction) {
-                look(c);
+        // Only items made again are looked for through the whole circuit.
+        if (found.size() < wanted.size()) {
+            for (LGate* gate : circuit_->Gates()) {
+                look(gate);
             }
-        }
-        for (LWire* wire : circuit_->Wires()) {
-            look(wire);
+            for (LConnection* c : circuit_->Connections()) {
+                if (c->IsJunction) {
+                    look(c);
+                }
+            }
+            for (LWire* wire : circuit_->Wires()) {
+                look(wire);
+            }
         }
         for (const std::int32_t id : state.Added) {
             if (const auto it = found.find(id); it != found.end()) {

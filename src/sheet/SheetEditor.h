@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -332,6 +333,8 @@ class SheetEditor {
     std::int32_t bandEndX_ = 0;
     std::int32_t bandEndY_ = 0;
     std::vector<LElement*> undoHistory_;
+    // While the history puts a state back, Undo Add's items not removed so far.
+    std::unordered_set<LElement*>* restoring_ = nullptr;
     EditHistory history_;
     std::optional<EditHistory::State> openEdit_;
     // The circuit's generation when the history's image was last its file; none while an edit
