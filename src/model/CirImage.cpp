@@ -432,28 +432,73 @@ void LCircuit::PlaceMade(const std::vector<LGate*>& gates,
     place(connections_, junctions, made[CircuitImage::kJunctions]);
     place(unowned_, junctions, made[CircuitImage::kJunctions]);
     // A made element's pins go before those of the next element that has any, or before the
-    // junctions; its role list takes it before the next element of its role.
-    LConnection* nextPin = junctions.empty() ? nullptr : junctions.front();
-    std::array<LGate*, 3> nextOfRole{};
-    for (std::size_t j = gates.size(); j-- > 0;) {
-        LGate* g = gates[j];
-        RoleList* role = RoleOf(g);
-        const std::size_t r = g->IsClock ? 0 : g->IsSwitch ? 1 : 2;
-        if (madeGates[j]) {
-            if (role != nullptr) {
-                role->erase(g);
-                role->insert_before(nextOfRole[r], g);
+    // junctions; its role list takes it before the next element of its role. A few made
+    // elements find these by looking ahead; once that would take more steps than there are
+    // elements, one walk from the back finds them for all.
+    LConnection* const firstJunction = junctions.empty() ? nullptr : junctions.front();
+    struct Target {
+        std::size_t Index;
+        LConnection* NextPin;
+        LGate* NextOfRole;
+    };
+    std::vector<Target> targets;
+    std::size_t steps = gates.size();
+    bool ahead = true;
+    for (std::size_t j = 0; j < gates.size() && ahead; ++j) {
+        if (!madeGates[j]) {
+            continue;
+        }
+        const RoleList* role = RoleOf(gates[j]);
+        Target target{j, firstJunction, nullptr};
+        bool pinFound = false;
+        bool roleFound = role == nullptr;
+        for (std::size_t k = j + 1; k < gates.size() && !(pinFound && roleFound); ++k) {
+            if (steps-- == 0) {
+                ahead = false;
+                break;
             }
-            for (LConnection* pin : g->AllPins()) {
-                connections_.erase(pin);
-                connections_.insert_before(nextPin, pin);
+            const LGate* next = gates[k];
+            if (!pinFound && next->pinCount_ > 0) {
+                target.NextPin = next->pins_[0];
+                pinFound = true;
+            }
+            if (!roleFound && RoleOf(next) == role) {
+                target.NextOfRole = gates[k];
+                roleFound = true;
             }
         }
-        if (role != nullptr) {
-            nextOfRole[r] = g;
+        targets.push_back(target);
+    }
+    const auto move = [this](LGate* g, LConnection* nextPin, LGate* nextOfRole) {
+        if (RoleList* role = RoleOf(g)) {
+            role->erase(g);
+            role->insert_before(nextOfRole, g);
         }
-        if (g->pinCount_ > 0) {
-            nextPin = g->pins_[0];
+        for (LConnection* pin : g->AllPins()) {
+            connections_.erase(pin);
+            connections_.insert_before(nextPin, pin);
+        }
+    };
+    if (ahead) {
+        for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
+            move(gates[t->Index], t->NextPin, t->NextOfRole);
+        }
+    } else {
+        LConnection* nextPin = firstJunction;
+        std::array<LGate*, 3> nextOfRole{};
+        for (std::size_t j = gates.size(); j-- > 0;) {
+            LGate* g = gates[j];
+            const bool hasRole = RoleOf(g) != nullptr;
+            const std::size_t r = g->IsClock ? 0 : g->IsSwitch ? 1 : 2;
+            if (madeGates[j]) {
+                move(g, nextPin, nextOfRole[r]);
+            }
+            if (hasRole) {
+                nextOfRole[r] = g;
+            }
+            if (g->pinCount_ > 0) {
+                nextPin = g->pins_[0];
+            }
         }
     }
     // No full build of the netlist: it was told of every item made or removed, and lays out the
