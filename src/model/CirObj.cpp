@@ -210,15 +210,39 @@ std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int off
 }
 
 void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) const {
+    // On a large sheet most items lie outside the window. They are passed over here at the cost
+    // of a look at their boxes, and the canvas is left as drawing each would have left it.
     canvas.BeginBatch();
-    for (const LGate* g : gates_) {
-        g->Draw(canvas, offX, offY, false);
+    const Sight sight(canvas, offX, offY);
+    if (!gates_.empty()) {
+        canvas.SetCopyMode(CopyMode::NotSrcCopy);
     }
-    for (const LWire* w : wires_) {
-        w->Draw(canvas, offX, offY, false, showValues);
+    for (const LGate* g : gates_) {
+        if (!g->Unseen(sight)) {
+            g->Draw(canvas, offX, offY, false);
+        }
+    }
+    if (!wires_.empty()) {
+        // Every wire sets these; one drawn sets its colour and starts with a move.
+        canvas.SetPenStyle(PenStyle::Solid);
+        canvas.SetPenMode(PenMode::Copy);
+        for (const LWire* w : wires_) {
+            if (!w->Unseen(sight)) {
+                w->Draw(canvas, offX, offY, false, showValues);
+            }
+        }
+        const auto end = wires_.back()->Corners().back();
+        canvas.MoveTo(end.first - offX, end.second - offY);
+        canvas.SetPenColor(rgb::Black);
     }
     for (const LConnection* c : unowned_) {
-        if (c->IsJunction) {
+        if (!c->IsJunction) {
+            continue;
+        }
+        if (c->DotUnseen(sight)) {
+            canvas.SetPenStyle(PenStyle::Solid);
+            canvas.SetPenMode(PenMode::Copy);
+        } else {
             c->DrawDot(canvas, offX, offY, false);
         }
     }
