@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -96,10 +97,33 @@ class Canvas {
     int penY_ = 0;
 };
 
+// The part of the sheet a canvas shows at a scroll offset, asked of the canvas once for the many
+// items of one repaint. A canvas without bounds shows everything.
+class Sight {
+  public:
+    Sight(const Canvas& canvas, int offX, int offY) {
+        if (const std::optional<Rect> seen = canvas.Extent()) {
+            left_ = static_cast<long long>(seen->Left) + offX;
+            top_ = static_cast<long long>(seen->Top) + offY;
+            right_ = static_cast<long long>(seen->Right) + offX;
+            bottom_ = static_cast<long long>(seen->Bottom) + offY;
+        }
+    }
+    // The box (right and bottom exclusive, sheet coordinates) lies wholly outside.
+    bool Hides(long long left, long long top, long long right, long long bottom) const {
+        return right <= left_ || left >= right_ || bottom <= top_ || top >= bottom_;
+    }
+
+  private:
+    // Beyond any coordinate an item can have when there are no bounds.
+    long long left_ = std::numeric_limits<long long>::min();
+    long long top_ = std::numeric_limits<long long>::min();
+    long long right_ = std::numeric_limits<long long>::max();
+    long long bottom_ = std::numeric_limits<long long>::max();
+};
+
 // The box (right and bottom exclusive, canvas coordinates) lies wholly outside the canvas.
 inline bool OutOfSight(const Canvas& canvas, long long left, long long top, long long right,
                        long long bottom) {
-    const std::optional<Rect> seen = canvas.Extent();
-    return seen && (right <= seen->Left || left >= seen->Right || bottom <= seen->Top ||
-                    top >= seen->Bottom);
+    return Sight(canvas, 0, 0).Hides(left, top, right, bottom);
 }

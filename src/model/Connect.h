@@ -46,6 +46,11 @@ class LConnection : public LElement {
     bool HitTest(std::int32_t x, std::int32_t y) const;
 
     void DrawDot(Canvas& canvas, int offX, int offY, bool ghost) const;
+    // The dot lies wholly outside.
+    bool DotUnseen(const Sight& sight) const {
+        return sight.Hides(static_cast<long long>(X) - 2, static_cast<long long>(Y) - 2,
+                           static_cast<long long>(X) + 2, static_cast<long long>(Y) + 2);
+    }
     void EraseDot(Canvas& canvas, int offX, int offY, bool ghost) const;
     void DrawWires(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const;
     void EraseWires(Canvas& canvas, int offX, int offY, bool ghost) const;

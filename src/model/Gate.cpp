@@ -48,6 +48,8 @@ void LGate::AddPictures(std::string_view name) {
     const Picture& normal = ww::pictures::Get(name);
     pictures_[looks_] = &normal;
     ghosts_[looks_] = &ww::pictures::Get(std::string(name) + "g");
+    lookWidth_ = std::max(lookWidth_, normal.Width);
+    lookHeight_ = std::max(lookHeight_, normal.Height);
     if (++looks_ == 1) {
         Width = normal.Width;
         Height = normal.Height;

@@ -46,6 +46,12 @@ class LGate : public LElement {
     // Computes the outputs from the inputs (and the element's own state); follows no wire.
     virtual void Evaluate() = 0;
     virtual void Draw(Canvas& canvas, int offX, int offY, bool ghost) const;
+    // Drawing it (not as a ghost) would draw nothing there: it has no label and each of its
+    // pictures lies wholly outside, so no picture need be looked up.
+    bool Unseen(const Sight& sight) const {
+        return !HasLabel() && sight.Hides(X, Y, static_cast<long long>(X) + lookWidth_,
+                                          static_cast<long long>(Y) + lookHeight_);
+    }
     virtual void Erase(Canvas& canvas, int offX, int offY, bool ghost) const;
     // Sets the position (centred on (x, y) or with its top-left corner there) and lays out the
     // pins; every kind calls this first and then places its pins.
@@ -115,6 +121,9 @@ class LGate : public LElement {
     std::array<const Picture*, kMaxLooks> pictures_{};
     std::array<const Picture*, kMaxLooks> ghosts_{};
     std::size_t looks_ = 0;
+    // The largest width and height among the pictures.
+    std::int32_t lookWidth_ = 0;
+    std::int32_t lookHeight_ = 0;
     ListHook<LGate> hook_;
     ListHook<LGate> roleHook_;  // clocks, switches or lamps
     ItemArena* arena_;

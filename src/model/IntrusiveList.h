@@ -46,6 +46,9 @@ class IntrusiveList {
     std::size_t size() const { return size_; }
     T* front() const { return head_; }
     T* back() const { return tail_; }
+    // The item's neighbours in the list; null at the ends.
+    static T* Next(const T* item) { return (item->*Hook).Next; }
+    static T* Prev(const T* item) { return (item->*Hook).Prev; }
 
     void push_back(T* item) {
         ListHook<T>& h = item->*Hook;

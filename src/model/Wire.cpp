@@ -59,13 +59,9 @@ void LWire::Draw(Canvas& canvas, int offX, int offY, bool ghost, bool showValues
     canvas.SetPenColor(showValues && !ghost && high ? rgb::Red : rgb::Black);
     canvas.SetPenStyle(ghost ? PenStyle::Dotted : PenStyle::Solid);
     canvas.SetPenMode(ghost ? PenMode::NotXor : PenMode::Copy);
-    // The route keeps within the box of its ends. On a large sheet most wires lie outside the
-    // window; the pen is left where the route would have left it.
-    const long long left = std::min(First->X, Second->X) - static_cast<long long>(offX);
-    const long long top = std::min(First->Y, Second->Y) - static_cast<long long>(offY);
-    const long long right = std::max(First->X, Second->X) - static_cast<long long>(offX) + 1;
-    const long long bottom = std::max(First->Y, Second->Y) - static_cast<long long>(offY) + 1;
-    if (OutOfSight(canvas, left, top, right, bottom)) {
+    // On a large sheet most wires lie outside the window; the pen is left where the route would
+    // have left it.
+    if (Unseen(Sight(canvas, offX, offY))) {
         const auto end = Corners().back();
         canvas.MoveTo(end.first - offX, end.second - offY);
     } else {

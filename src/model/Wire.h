@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -37,6 +38,12 @@ class LWire : public LElement {
     }
 
     void Draw(Canvas& canvas, int offX, int offY, bool ghost, bool showValues) const;
+    // The route, which keeps within the box of its ends, lies wholly outside.
+    bool Unseen(const Sight& sight) const {
+        return sight.Hides(std::min(First->X, Second->X), std::min(First->Y, Second->Y),
+                           static_cast<long long>(std::max(First->X, Second->X)) + 1,
+                           static_cast<long long>(std::max(First->Y, Second->Y)) + 1);
+    }
     void Erase(Canvas& canvas, int offX, int offY, bool ghost) const;
     // Within 2 pixels of its route, ends included.
     bool HitTest(std::int32_t x, std::int32_t y) const;

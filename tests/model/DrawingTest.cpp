@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/RecordingCanvas.h"
 #include "elements/AndGate.h"
+#include "elements/DFlipFlop.h"
 #include "elements/NotGate.h"
 #include "elements/OutputGate.h"
+#include "elements/RAMChip.h"
 #include "elements/SwitchGate.h"
 #include "model/CirObj.h"
 #include "model/RasterCanvas.h"
@@ -330,5 +335,223 @@ TEST(Drawing, ItemsOutsideTheWindowChangeNothingThere) {
             EXPECT_EQ(StateOf(bounded.Canvas()), StateOf(unbounded));
             EXPECT_TRUE(bounded.Pixels() == pixels);
         }
+    }
+}
+
+namespace {
+
+// A raster canvas with or without bounds that notes where its last line started, which is
+// where a LineTo finds the pen.
+class ProbeCanvas : public RasterCanvas {
+  public:
+    ProbeCanvas(std::vector<std::uint32_t>& pixels, int width, int height, bool bounded)
+        : RasterCanvas(pixels.data(), width, height, width), bounded_(bounded) {}
+    std::optional<Rect> Extent() const override {
+        return bounded_ ? RasterCanvas::Extent() : std::nullopt;
+    }
+    std::pair<int, int> LastLineStart{};
+
+  protected:
+    void Line(int x0, int y0, int x1, int y1) override {
+        LastLineStart = {x0, y0};
+        RasterCanvas::Line(x0, y0, x1, y1);
+    }
+
+  private:
+    bool bounded_;
+};
+
+std::vector<std::array<int, 4>> Corners(const std::vector<Rect>& boxes) {
+    std::vector<std::array<int, 4>> corners;
+    for (const Rect& r : boxes) {
+        corners.push_back({r.Left, r.Top, r.Right, r.Bottom});
+    }
+    return corners;
+}
+
+// Each item by itself in list order, as a repaint draws them.
+void DrawEach(const LCircuit& c, Canvas& canvas, int offX, int offY, bool values) {
+    canvas.BeginBatch();
+    for (const LGate* g : c.Gates()) {
+        g->Draw(canvas, offX, offY, false);
+    }
+    for (const LWire* w : c.Wires()) {
+        w->Draw(canvas, offX, offY, false, values);
+    }
+    for (const LConnection* j : c.Connections()) {
+        if (j->IsJunction) {
+            j->DrawDot(canvas, offX, offY, false);
+        }
+    }
+    canvas.EndBatch();
+}
+
+// Elements of every picture size and look, some labelled if asked for, junctions, loose ends
+// and, if asked for, wires with corners between them, strewn over an area several windows wide.
+struct StrewnSheet {
+    LCircuit c;
+    std::vector<LGate*> gates;
+    std::vector<LConnection*> junctions;
+
+    StrewnSheet(bool labels, bool wires) {
+        std::uint32_t seed = 12345;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+        };
+        std::vector<LConnection*> outputs;
+        std::vector<LConnection*> inputs;
+        for (int i = 0; i < 48; ++i) {
+            LGate* g = nullptr;
+            switch (i % 6) {
+                case 0: {
+                    LSwitchGate* s = c.NewSwitch();
+                    s->State = static_cast<std::uint8_t>(next(2));
+                    g = s;
+                    break;
+                }
+                case 1:
+                    g = c.NewAndGate(2 + next(3));
+                    break;
+                case 2:
+                    g = c.NewNotGate();
+                    break;
+                case 3:
+                    g = c.NewOutputGate();
+                    break;
+                case 4:
+                    g = c.NewDFlipFlop();
+                    break;
+                default:
+                    g = c.NewRAMChip();
+                    break;
+            }
+            g->Place(next(420) - 120, next(330) - 100, false);
+            if (labels && i % 5 == 2) {
+                g->SetLabel("label " + std::to_string(i));
+            }
+            for (LConnection* pin : g->Outputs()) {
+                outputs.push_back(pin);
+            }
+            for (LConnection* pin : g->Inputs()) {
+                inputs.push_back(pin);
+            }
+            gates.push_back(g);
+        }
+        for (int i = 0; i < 10; ++i) {
+            LConnection* j = c.NewConnection();
+            j->IsJunction = true;
+            j->SetPosition(next(420) - 120, next(330) - 100);
+            junctions.push_back(j);
+            outputs.push_back(j);
+            inputs.push_back(j);
+        }
+        c.NewConnection()->SetPosition(40, 30);  // a loose end, which has no dot
+        for (int i = 0; wires && i < 70; ++i) {
+            LConnection* from =
+                outputs[static_cast<std::size_t>(next(static_cast<int>(outputs.size())))];
+            LConnection* to =
+                inputs[static_cast<std::size_t>(next(static_cast<int>(inputs.size())))];
+            if (from != to) {
+                c.NewWire(from, to);
+            }
+        }
+        c.PropagateFromSwitches();
+    }
+};
+
+// A repaint of a window onto a larger sheet leaves out what lies outside: for windows whose
+// edges fall on the first and last row and column of each element, dot and wire box, and one
+// past them, the pixels, the damage noted, the canvas state left and where the pen is left are
+// those of drawing every item with no bounds. A selection's ghosts drawn over it agree as well.
+void CheckRepaintsOf(const StrewnSheet& sheet) {
+    constexpr int kWidth = 96;
+    constexpr int kHeight = 72;
+
+    std::vector<Rect> boxes;
+    for (const LGate* g : sheet.gates) {
+        boxes.push_back({g->X, g->Y, g->X + g->Width, g->Y + g->Height});
+        if (g->HasLabel()) {
+            boxes.push_back({g->X, g->Y - 15, g->X + 40, g->Y - 7});
+        }
+    }
+    for (const LConnection* j : sheet.junctions) {
+        boxes.push_back({j->X - 2, j->Y - 2, j->X + 2, j->Y + 2});
+    }
+    for (const LWire* w : sheet.c.Wires()) {
+        boxes.push_back({std::min(w->First->X, w->Second->X), std::min(w->First->Y, w->Second->Y),
+                         std::max(w->First->X, w->Second->X) + 1,
+                         std::max(w->First->Y, w->Second->Y) + 1});
+    }
+    struct View {
+        int OffX, OffY;
+    };
+    std::vector<View> views = {{-200, -200}, {0, 0}, {-60, -40}, {100, 80}, {400, 300}};
+    for (const Rect& b : boxes) {
+        for (const int offX : {b.Right - 1, b.Right, b.Left - kWidth + 1, b.Left - kWidth}) {
+            views.push_back({offX, b.Top - kHeight / 3});
+        }
+        for (const int offY : {b.Bottom - 1, b.Bottom, b.Top - kHeight + 1, b.Top - kHeight}) {
+            views.push_back({b.Left - kWidth / 3, offY});
+        }
+    }
+
+    for (const View& v : views) {
+        for (const bool values : {false, true}) {
+            SCOPED_TRACE("view at " + std::to_string(v.OffX) + "," + std::to_string(v.OffY) +
+                         (values ? ", values shown" : ""));
+            std::vector<std::uint32_t> seen(kWidth * kHeight, 0xFFFFFFFFu);
+            std::vector<std::uint32_t> all(kWidth * kHeight, 0xFFFFFFFFu);
+            ProbeCanvas window(seen, kWidth, kHeight, true);
+            ProbeCanvas everything(all, kWidth, kHeight, false);
+            window.SetDamageTracking(true);
+            everything.SetDamageTracking(true);
+            // A state a repaint must not leave as it finds it.
+            for (Canvas* canvas :
+                 {static_cast<Canvas*>(&window), static_cast<Canvas*>(&everything)}) {
+                canvas->SetPenColor(rgb::Red);
+                canvas->SetPenStyle(PenStyle::Dotted);
+                canvas->SetPenMode(PenMode::NotXor);
+                canvas->SetCopyMode(CopyMode::SrcInvert);
+            }
+            sheet.c.DrawAll(window, v.OffX, v.OffY, values);
+            DrawEach(sheet.c, everything, v.OffX, v.OffY, values);
+            EXPECT_EQ(StateOf(window), StateOf(everything));
+            window.LineTo(kWidth / 2, kHeight / 2);
+            everything.LineTo(kWidth / 2, kHeight / 2);
+            EXPECT_EQ(window.LastLineStart, everything.LastLineStart);
+
+            for (std::size_t i = 0; i < sheet.gates.size(); i += 3) {
+                sheet.gates[i]->Draw(window, v.OffX, v.OffY, true);
+                sheet.gates[i]->Draw(everything, v.OffX, v.OffY, true);
+                sheet.gates[i]->DrawWires(window, v.OffX, v.OffY, true, values);
+                sheet.gates[i]->DrawWires(everything, v.OffX, v.OffY, true, values);
+            }
+            EXPECT_EQ(StateOf(window), StateOf(everything));
+            EXPECT_TRUE(seen == all);
+
+            EXPECT_EQ(Corners(window.TakeDamage()), Corners(everything.TakeDamage()));
+        }
+    }
+}
+
+}  // namespace
+
+// A label is drawn wherever its element lies, and every wire leaves the pen as a junction's dot
+// does, so sheets without them are tried as well.
+TEST(Drawing, RepaintOfAWindowMatchesDrawingEveryItem) {
+    struct Case {
+        const char* Name;
+        bool Labels;
+        bool Wires;
+    };
+    const Case cases[] = {
+        {"labels and wires", true, true},
+        {"wires, no labels", false, true},
+        {"neither labels nor wires", false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        CheckRepaintsOf(StrewnSheet(k.Labels, k.Wires));
     }
 }
