@@ -31,80 +31,71 @@ ElementHead HeadOf(CirReader& r) {
 
 }  // namespace
 
-template <class Visit>
-void LCircuit::ForEachSaved(std::initializer_list<const LElement*> leaveOut, Visit visit) const {
+LCircuit::SavedLists LCircuit::ListsToSave(std::initializer_list<const LElement*> leaveOut) const {
     const auto kept = [leaveOut](const LElement* item) {
         return std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
     };
-    for (const LGate* g : gates_) {
-        if (kept(g)) {
-            visit(CircuitImage::kElements, g);
-        }
-    }
-    for (const LConnection* c : unowned_) {
-        if (c->IsJunction && kept(c)) {
-            visit(CircuitImage::kJunctions, c);
-        }
-    }
-    for (const LWire* wire : wires_) {
-        if (kept(wire)) {
-            visit(CircuitImage::kWires, wire);
-        }
-    }
+    Gathering gates(gates_, kept);
+    Gathering junctions(unowned_,
+                        [&kept](const LConnection* c) { return c->IsJunction && kept(c); });
+    Gathering wires(wires_, kept);
+    GatherAll(gates, junctions, wires);
+    return {std::move(gates).Passed(), std::move(junctions).Passed(), std::move(wires).Passed()};
 }
 
 void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
                          std::vector<std::pair<std::int32_t, std::string>>* labels,
                          std::initializer_list<const LElement*> leaveOut) const {
+    const SavedLists saved = ListsToSave(leaveOut);
     for (auto& records : image.Records) {
         records.clear();
     }
-    image.Records[CircuitImage::kElements].reserve(gates_.size());
-    image.Records[CircuitImage::kWires].reserve(wires_.size());
+    image.Records[CircuitImage::kElements].reserve(saved.Gates.size());
+    image.Records[CircuitImage::kJunctions].reserve(saved.Junctions.size());
+    image.Records[CircuitImage::kWires].reserve(saved.Wires.size());
     if (items != nullptr) {
         items->clear();
-        items->reserve(gates_.size() + wires_.size());
+        items->reserve(saved.Gates.size() + saved.Junctions.size() + saved.Wires.size());
     }
     CirWriter w(std::move(image.Bytes));
     // Most records take a few dozen bytes.
-    w.Reserve(40 * (gates_.size() + wires_.size()) + 64);
-    w.WriteSignature();
-    w.WriteListBegin();
-    std::size_t section = CircuitImage::kElements;
-    ForEachSaved(leaveOut, [&](std::size_t in, const LElement* item) {
-        // Each section's list ends before the next one's begins, empty ones too.
-        for (; section < in; ++section) {
-            w.WriteListEnd();
-            w.WriteListBegin();
-        }
-        const std::size_t start = w.Size();
-        if (in == CircuitImage::kElements) {
-            const auto* g = static_cast<const LGate*>(item);
-            w.WriteString(g->ClassName());
-            w.WriteInteger(g->InputCount);
-            g->Write(w);
-            if (labels != nullptr && g->HasLabel()) {
-                labels->emplace_back(g->ID, g->GetLabel());
-            }
-        } else if (in == CircuitImage::kJunctions) {
-            w.WriteString("LConnection");
-            item->Write(w);
-        } else {
-            const auto* wire = static_cast<const LWire*>(item);
-            w.WriteString("LWire");
-            w.WriteInteger(wire->First->ID);
-            w.WriteInteger(wire->Second->ID);
-            wire->Write(w);
-        }
-        image.Records[in].push_back({item->ID, static_cast<std::uint32_t>(start),
-                                     static_cast<std::uint32_t>(w.Size() - start)});
+    w.Reserve(40 * (saved.Gates.size() + saved.Wires.size()) + 64);
+    const auto record = [&](std::size_t section, const LElement* item, std::size_t start) {
+        image.Records[section].push_back({item->ID, static_cast<std::uint32_t>(start),
+                                          static_cast<std::uint32_t>(w.Size() - start)});
         if (items != nullptr) {
             items->push_back(const_cast<LElement*>(item));
         }
-    });
-    for (; section < CircuitImage::kWires; ++section) {
-        w.WriteListEnd();
-        w.WriteListBegin();
+    };
+    w.WriteSignature();
+    w.WriteListBegin();
+    for (const LGate* g : saved.Gates) {
+        const std::size_t start = w.Size();
+        w.WriteString(g->ClassName());
+        w.WriteInteger(g->InputCount);
+        g->Write(w);
+        record(CircuitImage::kElements, g, start);
+        if (labels != nullptr && g->HasLabel()) {
+            labels->emplace_back(g->ID, g->GetLabel());
+        }
+    }
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (const LConnection* c : saved.Junctions) {
+        const std::size_t start = w.Size();
+        w.WriteString("LConnection");
+        c->Write(w);
+        record(CircuitImage::kJunctions, c, start);
+    }
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (const LWire* wire : saved.Wires) {
+        const std::size_t start = w.Size();
+        w.WriteString("LWire");
+        w.WriteInteger(wire->First->ID);
+        w.WriteInteger(wire->Second->ID);
+        wire->Write(w);
+        record(CircuitImage::kWires, wire, start);
     }
     w.WriteListEnd();
     image.Bytes = w.Take();
@@ -112,11 +103,17 @@ void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
 
 void LCircuit::SavedItems(std::vector<LElement*>& items,
                           std::initializer_list<const LElement*> leaveOut) const {
+    const SavedLists saved = ListsToSave(leaveOut);
     items.clear();
-    items.reserve(gates_.size() + wires_.size());
-    ForEachSaved(leaveOut, [&items](std::size_t, const LElement* item) {
-        items.push_back(const_cast<LElement*>(item));
-    });
+    items.reserve(saved.Gates.size() + saved.Junctions.size() + saved.Wires.size());
+    const auto add = [&items](const auto& list) {
+        for (const LElement* item : list) {
+            items.push_back(const_cast<LElement*>(item));
+        }
+    };
+    add(saved.Gates);
+    add(saved.Junctions);
+    add(saved.Wires);
 }
 
 bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& items,
@@ -286,13 +283,12 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
                                 [](const auto& a, const auto& b) { return a.first < b.first; });
         const std::int32_t low = lo->first;
         const std::int32_t high = hi->first;
-        for (LConnection* c : connections_) {
-            if (c->ID < low || c->ID > high) {
-                continue;
-            }
-            if (const auto it = ends.find(c->ID); it != ends.end()) {
-                it->second = c;
-            }
+        Gathering found(connections_, [&](const LConnection* c) {
+            return c->ID >= low && c->ID <= high && ends.count(c->ID) != 0;
+        });
+        GatherAll(found);
+        for (const LConnection* c : std::move(found).Passed()) {
+            ends[c->ID] = const_cast<LConnection*>(c);
         }
     }
     std::vector<LWire*> wires;

@@ -210,50 +210,6 @@ std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int off
     return items;
 }
 
-namespace {
-// The items of a list that pass a test, in list order, gathered by two walks in from its ends.
-// One walk through a long list waits on each item's link before it can load the next; several
-// gatherings stepped in turn overlap the cache misses of all their walks.
-template <class T, ListHook<T> T::*Hook, class Test>
-class Gathering {
-  public:
-    Gathering(const IntrusiveList<T, Hook>& list, Test test)
-        : front_(list.front()), back_(list.back()), left_(list.size()), test_(test) {}
-
-    // Looks at the next item from each end; false once every item has been looked at.
-    bool Step() {
-        if (left_ > 0) {
-            if (test_(front_)) {
-                passed_.push_back(front_);
-            }
-            front_ = IntrusiveList<T, Hook>::Next(front_);
-            --left_;
-        }
-        if (left_ > 0) {
-            if (test_(back_)) {
-                passedFromBack_.push_back(back_);
-            }
-            back_ = IntrusiveList<T, Hook>::Prev(back_);
-            --left_;
-        }
-        return left_ > 0;
-    }
-    // After the last step.
-    std::vector<const T*> Passed() && {
-        passed_.insert(passed_.end(), passedFromBack_.rbegin(), passedFromBack_.rend());
-        return std::move(passed_);
-    }
-
-  private:
-    const T* front_;
-    const T* back_;
-    std::size_t left_;
-    Test test_;
-    std::vector<const T*> passed_;
-    std::vector<const T*> passedFromBack_;
-};
-}  // namespace
-
 void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) const {
     // On a large sheet most items lie outside the window. They are passed over here at the cost
     // of a look at their boxes, and the canvas is left as drawing each would have left it.
@@ -266,12 +222,7 @@ void LCircuit::DrawAll(Canvas& canvas, int offX, int offY, bool showValues) cons
         junctions = junctions || c->IsJunction;
         return c->IsJunction && !c->DotUnseen(sight);
     });
-    for (bool more = true; more;) {
-        const bool moreGates = gates.Step();
-        const bool moreWires = wires.Step();
-        const bool moreDots = dots.Step();
-        more = moreGates || moreWires || moreDots;
-    }
+    GatherAll(gates, wires, dots);
 
     if (!gates_.empty()) {
         canvas.SetCopyMode(CopyMode::NotSrcCopy);

@@ -173,9 +173,13 @@ class LCircuit {
   private:
     // The values of the pins a reset of connection values leaves alone stay as they are.
     void KeepValuesOf(const LGate* gate);
-    // Each item a save writes, by section and in file order: visit(section, item).
-    template <class Visit>
-    void ForEachSaved(std::initializer_list<const LElement*> leaveOut, Visit visit) const;
+    // The items a save writes, section by section in file order.
+    struct SavedLists {
+        std::vector<const LGate*> Gates;
+        std::vector<const LConnection*> Junctions;
+        std::vector<const LWire*> Wires;
+    };
+    SavedLists ListsToSave(std::initializer_list<const LElement*> leaveOut) const;
     RoleList* RoleOf(const LGate* gate);
     void ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids);
     void KeepLoadedIds(const std::unordered_set<std::int32_t>& ids);

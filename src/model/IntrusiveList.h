@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 // Links embedded in an item, so that a list keeps creation order and drops any item in O(1).
 template <class T>
@@ -106,3 +107,53 @@ class IntrusiveList {
     T* tail_ = nullptr;
     std::size_t size_ = 0;
 };
+
+// The items of a list that pass a test, in list order, gathered by two walks in from its ends.
+// One walk through a long list waits on each item's link before it can load the next; several
+// gatherings stepped in turn overlap the cache misses of all their walks.
+template <class T, ListHook<T> T::*Hook, class Test>
+class Gathering {
+  public:
+    Gathering(const IntrusiveList<T, Hook>& list, Test test)
+        : front_(list.front()), back_(list.back()), left_(list.size()), test_(test) {}
+
+    // Looks at the next item from each end; false once every item has been looked at.
+    bool Step() {
+        if (left_ > 0) {
+            if (test_(front_)) {
+                passed_.push_back(front_);
+            }
+            front_ = IntrusiveList<T, Hook>::Next(front_);
+            --left_;
+        }
+        if (left_ > 0) {
+            if (test_(back_)) {
+                passedFromBack_.push_back(back_);
+            }
+            back_ = IntrusiveList<T, Hook>::Prev(back_);
+            --left_;
+        }
+        return left_ > 0;
+    }
+    // After the last step.
+    std::vector<const T*> Passed() && {
+        passed_.insert(passed_.end(), passedFromBack_.rbegin(), passedFromBack_.rend());
+        return std::move(passed_);
+    }
+
+  private:
+    const T* front_;
+    const T* back_;
+    std::size_t left_;
+    Test test_;
+    std::vector<const T*> passed_;
+    std::vector<const T*> passedFromBack_;
+};
+
+// Steps the gatherings together until every one has looked at all its items.
+template <class... Gatherings>
+void GatherAll(Gatherings&... gatherings) {
+    for (bool more = true; more;) {
+        more = (static_cast<int>(gatherings.Step()) | ...) != 0;
+    }
+}
