@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a circuit with the place of each record, and making it another saved state in place.
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -265,7 +267,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
         made.insert(c->ID);
         junctions.push_back(c);
     }
-    // The ends of the wires to make, found in one walk over the connections.
+    // The ends of the wires to make.
     const auto& wireRecords = target.Records[CircuitImage::kWires];
     std::unordered_map<std::int32_t, LConnection*> ends;
     for (std::size_t j = 0; j < wireRecords.size(); ++j) {
@@ -276,15 +278,61 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
             ends.emplace(r.ReadInteger(), nullptr);
         }
     }
-    if (!ends.empty()) {
+    // Each end is a pin of one of target's elements or one of its junctions. Where their
+    // identifiers ascend through the records, as the editor and the file leave them, each is
+    // found by a search; only those that are not are looked for through every connection.
+    const auto ascending = [](const std::vector<CircuitImage::Record>& records) {
+        return std::adjacent_find(records.begin(), records.end(), [](const auto& a, const auto& b) {
+                   return a.ID >= b.ID;
+               }) == records.end();
+    };
+    const auto& elementRecords = target.Records[CircuitImage::kElements];
+    const auto& junctionRecords = target.Records[CircuitImage::kJunctions];
+    const bool elementsAscend = ascending(elementRecords);
+    const bool junctionsAscend = ascending(junctionRecords);
+    const auto before = [](std::int32_t id, const CircuitImage::Record& r) { return id < r.ID; };
+    std::size_t unfound = 0;
+    for (auto& [id, end] : ends) {
+        if (junctionsAscend) {
+            const auto after =
+                std::upper_bound(junctionRecords.begin(), junctionRecords.end(), id, before);
+            if (after != junctionRecords.begin() && std::prev(after)->ID == id) {
+                end = junctions[static_cast<std::size_t>(after - junctionRecords.begin()) - 1];
+                continue;
+            }
+        }
+        if (elementsAscend) {
+            // The pins follow their element's own identifier.
+            const auto after =
+                std::upper_bound(elementRecords.begin(), elementRecords.end(), id, before);
+            if (after != elementRecords.begin()) {
+                const LGate* owner =
+                    gates[static_cast<std::size_t>(after - elementRecords.begin()) - 1];
+                for (LConnection* pin : owner->AllPins()) {
+                    if (pin->ID == id) {
+                        end = pin;
+                    }
+                }
+            }
+        }
+        unfound += end == nullptr ? 1 : 0;
+    }
+    if (unfound > 0) {
         // Most connections lie outside the span of the identifiers looked for.
-        const auto [lo, hi] =
-            std::minmax_element(ends.begin(), ends.end(),
-                                [](const auto& a, const auto& b) { return a.first < b.first; });
-        const std::int32_t low = lo->first;
-        const std::int32_t high = hi->first;
+        std::int32_t low = INT32_MAX;
+        std::int32_t high = INT32_MIN;
+        for (const auto& [id, end] : ends) {
+            if (end == nullptr) {
+                low = std::min(low, id);
+                high = std::max(high, id);
+            }
+        }
         Gathering found(connections_, [&](const LConnection* c) {
-            return c->ID >= low && c->ID <= high && ends.count(c->ID) != 0;
+            if (c->ID < low || c->ID > high) {
+                return false;
+            }
+            const auto it = ends.find(c->ID);
+            return it != ends.end() && it->second == nullptr;
         });
         GatherAll(found);
         for (const LConnection* c : std::move(found).Passed()) {

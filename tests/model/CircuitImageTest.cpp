@@ -57,6 +57,36 @@ std::unique_ptr<LCircuit> Loaded(const std::vector<std::uint8_t>& bytes) {
     return c;
 }
 
+// The fixture as another program could have written it: the elements' identifiers ascend but
+// each one's pins are numbered apart from it, in descending order, or every list descends.
+std::vector<std::uint8_t> Renumbered(bool allDescending) {
+    const auto c = Loaded(FixtureBytes());
+    const auto gates = static_cast<std::int32_t>(c->Gates().size());
+    std::int32_t n = 0;
+    for (LGate* g : c->Gates()) {
+        g->ID = allDescending ? 5000 - n : 100 * (n + 1);
+        std::int32_t k = 0;
+        for (const auto pins : {g->Inputs(), g->Outputs()}) {
+            for (LConnection* pin : pins) {
+                pin->ID = 100 * (gates - n) + 50 + k++;
+            }
+        }
+        ++n;
+    }
+    n = 0;
+    for (LConnection* x : c->Connections()) {
+        if (x->IsJunction) {
+            x->ID = allDescending ? 9000 - n : 8000 + n;
+            ++n;
+        }
+    }
+    n = 0;
+    for (LWire* w : c->Wires()) {
+        w->ID = 12000 - n++;
+    }
+    return c->SaveToBytes();
+}
+
 template <class List>
 std::vector<std::int32_t> Ids(const List& list) {
     std::vector<std::int32_t> ids;
@@ -174,30 +204,31 @@ CircuitImage ImageOf(const LCircuit& c) {
 }  // namespace
 
 TEST(CircuitImage, BecomingAnotherStateLeavesTheCircuitAsALoadOfItWould) {
-    const std::vector<std::uint8_t> fixture = FixtureBytes();
-    for (const EditCase& edit : kEdits) {
-        SCOPED_TRACE(edit.Name);
-        const auto c = Loaded(fixture);
-        const CircuitImage before = ImageOf(*c);
-        edit.Edit(*c);
-        const CircuitImage after = ImageOf(*c);
-        ASSERT_NE(before.Bytes, after.Bytes);
-        const std::set<std::int32_t> used = AllIds(*c);
+    for (const auto& fixture : {FixtureBytes(), Renumbered(false), Renumbered(true)}) {
+        for (const EditCase& edit : kEdits) {
+            SCOPED_TRACE(edit.Name);
+            const auto c = Loaded(fixture);
+            const CircuitImage before = ImageOf(*c);
+            edit.Edit(*c);
+            const CircuitImage after = ImageOf(*c);
+            ASSERT_NE(before.Bytes, after.Bytes);
+            const std::set<std::int32_t> used = AllIds(*c);
 
-        for (const CircuitImage* target : {&before, &after, &before}) {
-            Become(*c, *target);
-            EXPECT_EQ(c->SaveToBytes(), target->Bytes);
-            EXPECT_EQ(c->CheckInvariants(), "");
-            const auto load = Loaded(target->Bytes);
-            EXPECT_EQ(ShapeOf(*c), ShapeOf(*load));
-            EXPECT_EQ(Values(*c), Values(*load));
+            for (const CircuitImage* target : {&before, &after, &before}) {
+                Become(*c, *target);
+                EXPECT_EQ(c->SaveToBytes(), target->Bytes);
+                EXPECT_EQ(c->CheckInvariants(), "");
+                const auto load = Loaded(target->Bytes);
+                EXPECT_EQ(ShapeOf(*c), ShapeOf(*load));
+                EXPECT_EQ(Values(*c), Values(*load));
+            }
+            // Whatever comes later takes an identifier neither state has used.
+            std::set<std::int32_t> taken = used;
+            const std::set<std::int32_t> first = AllIds(*Loaded(fixture));
+            taken.insert(first.begin(), first.end());
+            EXPECT_EQ(taken.count(c->NewConnection()->ID), 0u);
+            EXPECT_EQ(taken.count(c->NewNotGate()->ID), 0u);
         }
-        // Whatever comes later takes an identifier neither state has used.
-        std::set<std::int32_t> taken = used;
-        const std::set<std::int32_t> first = AllIds(*Loaded(fixture));
-        taken.insert(first.begin(), first.end());
-        EXPECT_EQ(taken.count(c->NewConnection()->ID), 0u);
-        EXPECT_EQ(taken.count(c->NewNotGate()->ID), 0u);
     }
 }
 
