@@ -111,6 +111,47 @@ void BM_DeleteUndoRedo(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);
 
+// An edit and its Undo alone, for each kind of edit that makes or removes items: Delete
+// Selection of one element, and a wire drawn between two elements.
+void BM_DeleteThenUndo(benchmark::State& state) {
+    const auto host = LargeSheet();
+    for (auto _ : state) {
+        const LGate* gate = *std::next(host->Circuit.Gates().begin(), 5);
+        const int x = gate->X + gate->Width / 2;
+        const int y = gate->Y + gate->Height / 2;
+        host->Editor.Move(x - 25, y - 25);
+        host->Editor.Press(true, x - 25, y - 25);
+        host->Editor.Move(x + 25, y + 25);
+        host->Editor.Release(true);
+        host->Editor.DeleteSelection();
+        host->Editor.Undo();
+    }
+    if (host->Editor.RedoText() != "Redo Delete") {
+        state.SkipWithError("nothing was deleted");
+    }
+}
+BENCHMARK(BM_DeleteThenUndo)->Unit(benchmark::kMillisecond);
+
+void BM_WireThenUndo(benchmark::State& state) {
+    const auto host = LargeSheet();
+    const LGate* from = *std::next(host->Circuit.Gates().begin(), 2);
+    const LGate* to = *std::next(host->Circuit.Gates().begin(), 103);
+    const LConnection* out = from->Output(0);
+    const LConnection* in = to->Input(0);
+    for (auto _ : state) {
+        host->Editor.BeginPlacement(kWireKind);
+        host->Editor.Move(out->X, out->Y);
+        host->Editor.Press(true, out->X, out->Y);
+        host->Editor.Move(in->X, in->Y);
+        host->Editor.Release(true);
+        host->Editor.Undo();
+    }
+    if (host->Editor.RedoText() != "Redo Wire") {
+        state.SkipWithError("no wire was drawn");
+    }
+}
+BENCHMARK(BM_WireThenUndo)->Unit(benchmark::kMillisecond);
+
 // Select All and Copy: the whole sheet written as a circuit of its own.
 void BM_CopyEverything(benchmark::State& state) {
     const auto host = LargeSheet();
