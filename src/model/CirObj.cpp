@@ -148,33 +148,18 @@ void LCircuit::RemoveAll() {
 
 LConnection* LCircuit::ConnectionAt(std::int32_t x, std::int32_t y,
                                     const LConnection* except) const {
-    for (LConnection* c : connections_) {
-        if (except != nullptr && c->ID == except->ID) {
-            continue;
-        }
-        if (c->HitTest(x, y)) {
-            return c;
-        }
-    }
-    return nullptr;
+    return FirstIn(connections_, [&](const LConnection* c) {
+        return (except == nullptr || c->ID != except->ID) && c->HitTest(x, y);
+    });
 }
 
 LConnection* LCircuit::JunctionAt(std::int32_t x, std::int32_t y) const {
-    for (LConnection* c : unowned_) {
-        if (c->IsJunction && c->HitTest(x, y)) {
-            return c;
-        }
-    }
-    return nullptr;
+    return FirstIn(unowned_,
+                   [x, y](const LConnection* c) { return c->IsJunction && c->HitTest(x, y); });
 }
 
 LGate* LCircuit::GateAt(std::int32_t x, std::int32_t y) const {
-    for (LGate* g : gates_) {
-        if (g->HitTest(x, y)) {
-            return g;
-        }
-    }
-    return nullptr;
+    return FirstIn(gates_, [x, y](const LGate* g) { return g->HitTest(x, y); });
 }
 
 LGate* LCircuit::SwitchAt(std::int32_t x, std::int32_t y) const {
@@ -187,25 +172,21 @@ LGate* LCircuit::SwitchAt(std::int32_t x, std::int32_t y) const {
 }
 
 LWire* LCircuit::WireAt(std::int32_t x, std::int32_t y) const {
-    for (LWire* w : wires_) {
-        if (w->HitTest(x, y)) {
-            return w;
-        }
-    }
-    return nullptr;
+    return FirstIn(wires_, [x, y](const LWire* w) { return w->HitTest(x, y); });
 }
 
 std::vector<LElement*> LCircuit::ItemsInRect(const Rect& rect, int offX, int offY) const {
+    Gathering gates(gates_, [&](const LGate* g) { return g->InRect(rect, offX, offY); });
+    Gathering junctions(unowned_, [&](const LConnection* c) {
+        return c->IsJunction && c->InRect(rect, offX, offY);
+    });
+    GatherAll(gates, junctions);
     std::vector<LElement*> items;
-    for (LGate* g : gates_) {
-        if (g->InRect(rect, offX, offY)) {
-            items.push_back(g);
-        }
+    for (const LGate* g : std::move(gates).Passed()) {
+        items.push_back(const_cast<LGate*>(g));
     }
-    for (LConnection* c : unowned_) {
-        if (c->IsJunction && c->InRect(rect, offX, offY)) {
-            items.push_back(c);
-        }
+    for (const LConnection* c : std::move(junctions).Passed()) {
+        items.push_back(const_cast<LConnection*>(c));
     }
     return items;
 }

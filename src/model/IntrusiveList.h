@@ -157,3 +157,28 @@ void GatherAll(Gatherings&... gatherings) {
         more = (static_cast<int>(gatherings.Step()) | ...) != 0;
     }
 }
+
+// The first item of a list that passes a test, looked for from both ends at once for the same
+// reason; null when none does.
+template <class T, ListHook<T> T::*Hook, class Test>
+T* FirstIn(const IntrusiveList<T, Hook>& list, Test test) {
+    T* front = list.front();
+    T* back = list.back();
+    T* fromBack = nullptr;
+    for (std::size_t left = list.size(); left > 0;) {
+        if (test(front)) {
+            return front;
+        }
+        front = IntrusiveList<T, Hook>::Next(front);
+        if (--left == 0) {
+            break;
+        }
+        // The walk from the back meets ever earlier items.
+        if (test(back)) {
+            fromBack = back;
+        }
+        back = IntrusiveList<T, Hook>::Prev(back);
+        --left;
+    }
+    return fromBack;
+}

@@ -204,6 +204,27 @@ TEST(HitTests, FirstCreatedWinsAndRolesFilter) {
     EXPECT_EQ(c.JunctionAt(j->X, j->Y), j);
 }
 
+TEST(HitTests, TheFirstMatchInListOrderWinsWhereverItLies) {
+    // Every choice of which gates, in lists of one to eight, lie under the point.
+    for (int n = 1; n <= 8; ++n) {
+        for (unsigned under = 0; under < (1u << n); ++under) {
+            LCircuit c;
+            std::vector<LGate*> gates;
+            for (int i = 0; i < n; ++i) {
+                gates.push_back(c.NewNotGate());
+                gates.back()->Place((under >> i & 1u) != 0 ? 0 : 200 + 50 * i, 0, false);
+            }
+            LGate* expected = nullptr;
+            for (int i = n - 1; i >= 0; --i) {
+                if ((under >> i & 1u) != 0) {
+                    expected = gates[static_cast<std::size_t>(i)];
+                }
+            }
+            EXPECT_EQ(c.GateAt(5, 5), expected) << n << " gates, under the point: " << under;
+        }
+    }
+}
+
 TEST(HitTests, ItemsInRectListsElementsThenJunctionsNeverPins) {
     LCircuit c;
     LConnection* j = c.NewConnection();
