@@ -152,6 +152,17 @@ void BM_WireThenUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_WireThenUndo)->Unit(benchmark::kMillisecond);
 
+// The file of the whole sheet with where each record lies, as an edit saves it when it ends.
+void BM_SaveImage(benchmark::State& state) {
+    const auto host = LargeSheet();
+    CircuitImage image;
+    for (auto _ : state) {
+        host->Circuit.SaveImage(image, nullptr, nullptr);
+        benchmark::DoNotOptimize(image.Bytes.data());
+    }
+}
+BENCHMARK(BM_SaveImage)->Unit(benchmark::kMillisecond);
+
 // Select All and Copy: the whole sheet written as a circuit of its own.
 void BM_CopyEverything(benchmark::State& state) {
     const auto host = LargeSheet();

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ItemArena.h"
 
+#include <cstdlib>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,9 +37,21 @@ void* ItemArena::Allocate(std::size_t size) {
         return ::operator new(size);
     }
     if (left_ < size) {
-        chunks_.push_back(std::make_unique<std::byte[]>(kChunk));
-        next_ = chunks_.back().get();
-        left_ = kChunk;
+        const bool large = chunks_.size() >= kSmallChunks;
+        const std::size_t bytes = large ? kLargeChunk : kChunk;
+        auto* chunk =
+            static_cast<std::byte*>(std::aligned_alloc(large ? kLargeChunk : kAlign, bytes));
+        if (chunk == nullptr) {
+            throw std::bad_alloc();
+        }
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (large) {
+            madvise(chunk, bytes, MADV_HUGEPAGE);
+        }
+#endif
+        chunks_.emplace_back(chunk);
+        next_ = chunk;
+        left_ = bytes;
     }
     void* p = next_;
     next_ += size;
@@ -54,4 +71,8 @@ void ItemArena::Free(void* p, std::size_t size) {
     } else if (bucket < kBuckets) {
         free_[bucket].push_back(p);
     }
+}
+
+void ItemArena::FreeChunk::operator()(std::byte* p) const {
+    std::free(p);
 }

@@ -21,9 +21,16 @@ class ItemArena {
   private:
     static constexpr std::size_t kAlign = 16;
     static constexpr std::size_t kChunk = 256 * 1024;
+    // A large circuit's items take chunks of this size, each in one page where the system
+    // offers pages so large: a walk over many items then misses the address cache far less.
+    static constexpr std::size_t kLargeChunk = 2 * 1024 * 1024;
+    static constexpr std::size_t kSmallChunks = 8;
     static constexpr std::size_t kBuckets = 64;  // blocks up to 1 KiB are pooled by size
 
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    struct FreeChunk {
+        void operator()(std::byte* p) const;
+    };
+    std::vector<std::unique_ptr<std::byte[], FreeChunk>> chunks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
     std::array<std::vector<void*>, kBuckets> free_{};
