@@ -153,10 +153,9 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
     // The records of items that stay but are stored differently now.
     std::array<std::vector<std::uint32_t>, kSections> changed;
     for (std::size_t s = 0; s < kSections; ++s) {
+        const std::vector<bool> alike = CircuitImage::Alike(now, target, s, match[s]);
         for (std::size_t j = 0; j < match[s].size(); ++j) {
-            const std::uint32_t i = match[s][j];
-            if (i != kNo &&
-                !CircuitImage::Same(now, now.Records[s][i], target, target.Records[s][j])) {
+            if (match[s][j] != kNo && !alike[j]) {
                 changed[s].push_back(static_cast<std::uint32_t>(j));
             }
         }

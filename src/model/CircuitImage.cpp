@@ -7,12 +7,6 @@
 
 #include "CirStream.h"
 
-bool CircuitImage::Same(const CircuitImage& a, const Record& ra, const CircuitImage& b,
-                        const Record& rb) {
-    return ra.ID == rb.ID && ra.Size == rb.Size &&
-           std::memcmp(a.Bytes.data() + ra.Offset, b.Bytes.data() + rb.Offset, ra.Size) == 0;
-}
-
 std::vector<std::uint32_t> CircuitImage::Match(const CircuitImage& from, const CircuitImage& to,
                                                std::size_t section) {
     const std::vector<Record>& a = from.Records[section];
@@ -43,6 +37,46 @@ std::vector<std::uint32_t> CircuitImage::Match(const CircuitImage& from, const C
     return match;
 }
 
+std::vector<bool> CircuitImage::Alike(const CircuitImage& from, const CircuitImage& to,
+                                      std::size_t section,
+                                      const std::vector<std::uint32_t>& match) {
+    const std::vector<Record>& a = from.Records[section];
+    const std::vector<Record>& b = to.Records[section];
+    std::vector<bool> alike(b.size(), false);
+    // Records [first, last) of b, whose partners follow one another in a: alike as a whole when
+    // their bytes are; otherwise each half is looked at.
+    const auto compare = [&](auto& self, std::size_t first, std::size_t last) -> void {
+        const Record& ra = a[match[first]];
+        const Record& rb = b[first];
+        const std::size_t span = b[last - 1].Offset + b[last - 1].Size - rb.Offset;
+        if (std::memcmp(from.Bytes.data() + ra.Offset, to.Bytes.data() + rb.Offset, span) == 0) {
+            std::fill(alike.begin() + static_cast<std::ptrdiff_t>(first),
+                      alike.begin() + static_cast<std::ptrdiff_t>(last), true);
+        } else if (last - first > 1) {
+            const std::size_t middle = first + (last - first) / 2;
+            self(self, first, middle);
+            self(self, middle, last);
+        }
+    };
+    for (std::size_t j = 0; j < b.size();) {
+        if (match[j] == kNoMatch || a[match[j]].Size != b[j].Size) {
+            ++j;
+            continue;
+        }
+        // The run goes on while both sides go on record by record, each pair of one size.
+        std::size_t end = j + 1;
+        while (end < b.size() && match[end] == match[end - 1] + 1 &&
+               a[match[end]].Size == b[end].Size &&
+               a[match[end]].Offset == a[match[end - 1]].Offset + a[match[end - 1]].Size &&
+               b[end].Offset == b[end - 1].Offset + b[end - 1].Size) {
+            ++end;
+        }
+        compare(compare, j, end);
+        j = end;
+    }
+    return alike;
+}
+
 void ImagePatch::Add(std::size_t section, bool own, std::uint32_t index) {
     std::vector<Piece>& pieces = pieces_[section];
     if (!pieces.empty() && pieces.back().Own == own &&
@@ -57,11 +91,11 @@ ImagePatch ImagePatch::Between(const CircuitImage& base, const CircuitImage& tar
     ImagePatch patch;
     for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
         const std::vector<std::uint32_t> match = CircuitImage::Match(base, target, s);
+        const std::vector<bool> alike = CircuitImage::Alike(base, target, s, match);
         const auto& records = target.Records[s];
         for (std::size_t j = 0; j < records.size(); ++j) {
             const std::uint32_t i = match[j];
-            if (i != CircuitImage::kNoMatch &&
-                CircuitImage::Same(base, base.Records[s][i], target, records[j])) {
+            if (alike[j]) {
                 patch.Add(s, false, i);
                 continue;
             }

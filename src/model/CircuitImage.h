@@ -28,11 +28,12 @@ struct CircuitImage {
     std::span<const std::uint8_t> Of(const Record& record) const {
         return {Bytes.data() + record.Offset, record.Size};
     }
-    // The same item stored alike in both.
-    static bool Same(const CircuitImage& a, const Record& ra, const CircuitImage& b,
-                     const Record& rb);
 
     static constexpr std::uint32_t kNoMatch = UINT32_MAX;
+    // For each record of to's section, whether from's record that match pairs with it is stored
+    // alike. Runs of records that lie back to back in both are compared a span at a time.
+    static std::vector<bool> Alike(const CircuitImage& from, const CircuitImage& to,
+                                   std::size_t section, const std::vector<std::uint32_t>& match);
     // For each record of to's section, the index of from's record with the same identifier, or
     // kNoMatch. Quick where the two share a long start and end, as after a small edit.
     static std::vector<std::uint32_t> Match(const CircuitImage& from, const CircuitImage& to,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -246,8 +247,10 @@ TEST(CircuitImage, APatchMakesOneStateFromTheOther) {
             for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
                 ASSERT_EQ(made.Records[s].size(), to->Records[s].size());
                 for (std::size_t i = 0; i < made.Records[s].size(); ++i) {
-                    EXPECT_TRUE(
-                        CircuitImage::Same(made, made.Records[s][i], *to, to->Records[s][i]));
+                    const CircuitImage::Record& m = made.Records[s][i];
+                    const CircuitImage::Record& t = to->Records[s][i];
+                    EXPECT_EQ(m.ID, t.ID);
+                    EXPECT_TRUE(std::ranges::equal(made.Of(m), to->Of(t)));
                 }
             }
         }
