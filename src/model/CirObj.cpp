@@ -338,8 +338,11 @@ void LCircuit::LoadFromBytes(std::vector<std::uint8_t> bytes) {
     ++generation_;
     // A whole circuit arrives: built in full on the next pass rather than patched item by item.
     netlistStale_ = true;
+    // Records take a few bytes per identifier; the tables grow at most once or twice.
+    const std::size_t guess = bytes.size() / 8;
     CirReader r(std::move(bytes));
     std::unordered_set<std::int32_t> ids;
+    ids.reserve(guess);
     // The items read before an error stay, and their identifiers must stay taken as well.
     try {
         ReadRecords(r, ids);
@@ -366,6 +369,7 @@ void LCircuit::KeepLoadedIds(const std::unordered_set<std::int32_t>& ids) {
 
 void LCircuit::ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids) {
     std::unordered_map<std::int32_t, LConnection*> connectionById;
+    connectionById.reserve(ids.bucket_count());
     // Takes a read item's identifier; a repeated one is a damaged file.
     auto claim = [&](std::int32_t id) {
         if (!ids.insert(id).second) {
@@ -379,6 +383,8 @@ void LCircuit::ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids) 
 
     r.ReadSignature();
     r.ReadListBegin();
+    // An element's identifier and its pins', one element at a time.
+    std::vector<std::int32_t> own;
     while (!r.NextIsListEnd()) {
         const std::string className = r.ReadString();
         const std::int32_t storedInputs = r.ReadInteger();
@@ -392,7 +398,7 @@ void LCircuit::ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids) 
             if (!PlausiblePosition(*g)) {
                 bad();
             }
-            std::vector<std::int32_t> own{g->ID};
+            own.assign(1, g->ID);
             for (const LConnection* pin : g->Inputs()) {
                 own.push_back(pin->ID);
             }
