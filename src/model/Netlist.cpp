@@ -79,6 +79,7 @@ void Netlist::Build(const LCircuit& circuit) {
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
     wave_.resize(elements_.size());
+    olds_.resize(elements_.size());
 }
 
 namespace {
@@ -161,6 +162,7 @@ void Netlist::AddElement(LGate* gate) {
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
     wave_.resize(elements_.size());
+    olds_.resize(elements_.size());
 }
 
 // The record stays, never scheduled again: every wire to its inputs goes with its pins, and
@@ -381,7 +383,18 @@ void Netlist::Relink(std::uint32_t element) {
     if (!w.compiled || w.count != 1 || steps_[w.first].target == 0) {
         return;
     }
-    link = {pins_[e.pins + e.inputs], steps_[w.first].value, steps_[w.first].target};
+    link = {pins_[e.pins + e.inputs], steps_[w.first].value, e.inputs > 0 ? pins_[e.pins] : nullptr,
+            steps_[w.first].target, e.op == Op::Not};
+}
+
+// Whether every element of the wave is linked; a wave of none is not.
+bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size) {
+    for (std::size_t k = 0; k < size; ++k) {
+        if (links[wave[k]].next == 0) {
+            return false;
+        }
+    }
+    return size > 0;
 }
 
 namespace {
@@ -453,7 +466,11 @@ template <class Element, class Op>
 
 void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCount,
                   std::uint64_t& evaluations) {
-    std::copy(first.begin(), first.end(), wave_.begin());
+    // Each wave's elements carry the stamp before the wave's own, the first one's too.
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        wave_[k] = first[k];
+        stamps_[first[k]] = waveStamp_;
+    }
     std::size_t size = first.size();
     const Element* elements = elements_.data();
     std::uint8_t* const* pins = pins_.data();
@@ -467,6 +484,9 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
     std::uint32_t stamp = waveStamp_;
     std::int32_t waves = 0;
     std::uint64_t evaluated = 0;
+    const Link* links = links_.data();
+    std::uint8_t* olds = olds_.data();
+    bool linked = AllLinked(links, wave, size);
     while (size > 0) {
         ++waves;
         if (waves > LCircuit::kWaveLimit) {
@@ -478,21 +498,66 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             std::fill(stamps_.begin(), stamps_.end(), 0);
             stamp = 1;
         }
-        if (size == 1 && links_[wave[0]].next != 0) {
-            // What the lists would do for a wave of this one element.
-            const std::uint32_t i = wave[0];
-            const Link& link = links_[i];
-            const Element& e = elements[i];
-            const std::uint8_t old = *link.out;
-            Evaluate<Element, Op>(e, pins + e.pins);
-            ++evaluated;
-            const std::uint8_t v = *link.out;
-            if (v == old || *link.value == v) {
-                break;
+        if (linked) {
+            // A wave of linked elements alone: each evaluated, then each followed to its one
+            // input pin, without the lists.
+            // Each followed right after its evaluation while its pin belongs to no element of
+            // this wave, which would read it still to come.
+            const std::uint32_t current = stamp - 1;
+            std::size_t n = 0;
+            std::size_t k = 0;
+            for (; k < size; ++k) {
+                const std::uint32_t i = wave[k];
+                const Link& link = links[i];
+                const std::uint8_t old = *link.out;
+                if (link.invert) {
+                    *link.out = *link.in == kLow ? kHigh : kLow;
+                } else {
+                    const Element& e = elements[i];
+                    Evaluate<Element, Op>(e, pins + e.pins);
+                }
+                const std::uint8_t v = *link.out;
+                if (v == old || *link.value == v) {
+                    continue;
+                }
+                const std::uint32_t t = link.next - 1;
+                if (stamps[t] == current) {
+                    olds[k] = old;
+                    break;
+                }
+                *link.value = v;
+                if (stamps[t] != stamp) {
+                    stamps[t] = stamp;
+                    next[n++] = t;
+                    linked = linked && links[t].next != 0;
+                }
             }
-            *link.value = v;
-            wave[0] = link.next - 1;
-            stamps[wave[0]] = stamp;
+            evaluated += size;
+            if (k < size) {
+                // The rest as the lists would: every evaluation before any follow.
+                for (std::size_t j = k + 1; j < size; ++j) {
+                    const std::uint32_t i = wave[j];
+                    const Element& e = elements[i];
+                    olds[j] = *links[i].out;
+                    Evaluate<Element, Op>(e, pins + e.pins);
+                }
+                for (; k < size; ++k) {
+                    const Link& link = links[wave[k]];
+                    const std::uint8_t v = *link.out;
+                    if (v == olds[k] || *link.value == v) {
+                        continue;
+                    }
+                    *link.value = v;
+                    const std::uint32_t t = link.next - 1;
+                    if (stamps[t] != stamp) {
+                        stamps[t] = stamp;
+                        next[n++] = t;
+                        linked = linked && links[t].next != 0;
+                    }
+                }
+            }
+            size = n;
+            std::swap(wave, next);
             continue;
         }
         Pending* pendingEnd = pending;
@@ -546,6 +611,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
         }
         size = static_cast<std::size_t>(sched.end - next);
         std::swap(wave, next);
+        linked = AllLinked(links, wave, size);
     }
     waveStamp_ = stamp;
     waveCount = waves;
