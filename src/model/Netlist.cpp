@@ -272,6 +272,7 @@ bool Netlist::Patch() {
             const std::uint32_t owner = w.pin->Owner->netIndex_;
             Element& e = elements_[owner];
             e.early = e.outputs == 1 && w.early;
+            e.direct = e.early && w.compiled;
             Relink(owner);
         }
     }
@@ -369,6 +370,7 @@ void Netlist::FindEarlyPins() {
     }
     for (Element& e : elements_) {
         e.early = e.outputs == 1 && walks_[e.walks].early;
+        e.direct = e.early && walks_[e.walks].compiled;
     }
 }
 
@@ -460,6 +462,24 @@ template <class Element, class Op>
         case Op::Other:
             e.gate->Evaluate();
             break;
+    }
+}
+}  // namespace
+
+namespace {
+template <class Step, class Scheduler>
+[[gnu::always_inline]] inline void FollowSteps(const Step* s, const Step* end, std::uint8_t v,
+                                               Scheduler& sched) {
+    while (s < end) {
+        if (*s->value == v) {
+            s += 1 + s->skip;
+            continue;
+        }
+        *s->value = v;
+        if (s->target != 0) {
+            sched.Add(s->target - 1);
+        }
+        ++s;
     }
 }
 }  // namespace
@@ -560,8 +580,61 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             std::swap(wave, next);
             continue;
         }
+        Scheduler sched{stamps, stamp, next};
+        // While the elements are early and their walks compiled, each is followed right after
+        // its evaluation, up to a pin of an element of this wave, which would read it still to
+        // come: from there on every evaluation comes first, as the lists have them.
+        const std::uint32_t current = stamp - 1;
+        const Step* resume = nullptr;
+        const Step* resumeEnd = nullptr;
+        std::uint8_t resumeValue = 0;
+        std::size_t i = 0;
+        for (; i < size; ++i) {
+            const Element& e = elements[wave[i]];
+            if (!e.direct) {
+                break;
+            }
+            std::uint8_t* out = pins[e.pins + e.inputs];
+            const std::uint8_t old = *out;
+            Evaluate<Element, Op>(e, pins + e.pins);
+            const std::uint8_t v = *out;
+            if (v == old) {
+                continue;
+            }
+            const Walk& w = allWalks[e.walks];
+            const Step* s = steps + w.first;
+            const Step* end = s + w.count;
+            while (s < end) {
+                if (*s->value == v) {
+                    s += 1 + s->skip;
+                    continue;
+                }
+                if (s->target != 0) {
+                    const std::uint32_t t = s->target - 1;
+                    const std::uint32_t at = stamps[t];
+                    if (at == current) {
+                        break;
+                    }
+                    *s->value = v;
+                    if (at != stamp) {
+                        stamps[t] = stamp;
+                        *sched.end++ = t;
+                    }
+                } else {
+                    *s->value = v;
+                }
+                ++s;
+            }
+            if (s < end) {
+                resume = s;
+                resumeEnd = end;
+                resumeValue = v;
+                ++i;
+                break;
+            }
+        }
         Pending* pendingEnd = pending;
-        for (std::size_t i = 0; i < size; ++i) {
+        for (; i < size; ++i) {
             const Element& e = elements[wave[i]];
             std::uint8_t* const* outs = pins + e.pins + e.inputs;
             const Walk* walks = allWalks + e.walks;
@@ -584,7 +657,9 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             }
         }
         evaluated += size;
-        Scheduler sched{stamps, stamp, next};
+        if (resume != nullptr) {
+            FollowSteps(resume, resumeEnd, resumeValue, sched);
+        }
         for (const Pending* p = pending; p < pendingEnd; ++p) {
             const Walk& w = *p->walk;
             const std::uint8_t v = *w.value;
@@ -595,19 +670,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                 sched.end = FollowThroughItems(w.pin, sched);
                 continue;
             }
-            const Step* s = steps + w.first;
-            const Step* end = s + w.count;
-            while (s < end) {
-                if (*s->value == v) {
-                    s += 1 + s->skip;
-                    continue;
-                }
-                *s->value = v;
-                if (s->target != 0) {
-                    sched.Add(s->target - 1);
-                }
-                ++s;
-            }
+            FollowSteps(steps + w.first, steps + w.first + w.count, v, sched);
         }
         size = static_cast<std::size_t>(sched.end - next);
         std::swap(wave, next);

@@ -58,7 +58,8 @@ class Netlist {
     struct Element {
         Op op;
         bool lamp;
-        bool early;  // one output, and that one early (below)
+        bool early;   // one output, and that one early (below)
+        bool direct;  // early, and its walk compiled
         std::uint8_t inputs;
         std::uint8_t outputs;
         std::uint32_t pins;   // first of its pins in pins_, inputs then outputs
