@@ -519,10 +519,9 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             stamp = 1;
         }
         if (linked) {
-            // A wave of linked elements alone: each evaluated, then each followed to its one
-            // input pin, without the lists.
-            // Each followed right after its evaluation while its pin belongs to no element of
-            // this wave, which would read it still to come.
+            // A wave of linked elements alone, without the lists: each followed to its one
+            // input pin right after its evaluation, while that pin belongs to no element of this
+            // wave, which would read it still to come.
             const std::uint32_t current = stamp - 1;
             std::size_t n = 0;
             std::size_t k = 0;

@@ -93,8 +93,8 @@ class Netlist {
     };
 
     // An element whose one output is early and reaches a single input pin through its one
-    // wire: a wave of it alone is followed by a wave of that pin's element alone, so such
-    // waves run back to back without the lists.
+    // wire: a wave of such elements alone schedules only those pins' elements, so it runs
+    // without the lists.
     struct Link {
         std::uint8_t* out;
         std::uint8_t* value;  // of the input pin
