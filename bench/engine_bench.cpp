@@ -87,8 +87,8 @@ void BM_NotChains(benchmark::State& state) {
     }
     ReportEvaluations(state, c, before);
 }
-BENCHMARK(BM_NotChains<kOwn>)->Name("NotChains/Own")->Arg(2)->Arg(20);
-BENCHMARK(BM_NotChains<kReference>)->Name("NotChains/Reference")->Arg(2)->Arg(20);
+BENCHMARK(BM_NotChains<kOwn>)->Name("NotChains/Own")->Arg(1)->Arg(2)->Arg(20);
+BENCHMARK(BM_NotChains<kReference>)->Name("NotChains/Reference")->Arg(1)->Arg(2)->Arg(20);
 
 // One clock driving two-input AND gates through one junction: one wave of them all.
 template <bool reference>

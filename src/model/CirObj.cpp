@@ -121,6 +121,7 @@ void LCircuit::RemoveGate(LGate* gate) {
     if (RoleList* role = RoleOf(gate)) {
         role->erase(gate);
         clockWaveValid_ = clockWaveValid_ && role != &clocks_;
+        switchWaveValid_ = switchWaveValid_ && role != &switches_;
     }
     if (!netlistStale_) {
         netlist_.RemoveElement(gate);
@@ -260,33 +261,28 @@ void LCircuit::UpdateNetlist() {
         netlistStale_ = false;
         // A build numbers the elements anew.
         clockWaveValid_ = false;
+        switchWaveValid_ = false;
     }
 }
 
-template <class List>
-void LCircuit::Propagate(const List& first) {
+void LCircuit::Propagate(const RoleList& first, std::vector<std::uint32_t>& wave, bool& valid) {
     UpdateNetlist();
-    firstWave_.clear();
-    for (const LGate* g : first) {
-        firstWave_.push_back(g->netIndex_);
+    if (!valid) {
+        wave.clear();
+        for (const LGate* g : first) {
+            wave.push_back(g->netIndex_);
+        }
+        valid = true;
     }
-    netlist_.Run(firstWave_, WaveCount, EvaluationCount);
+    netlist_.Run(wave, WaveCount, EvaluationCount);
 }
 
 void LCircuit::PropagateFromClocks() {
-    UpdateNetlist();
-    if (!clockWaveValid_) {
-        clockWave_.clear();
-        for (const LGate* g : clocks_) {
-            clockWave_.push_back(g->netIndex_);
-        }
-        clockWaveValid_ = true;
-    }
-    netlist_.Run(clockWave_, WaveCount, EvaluationCount);
+    Propagate(clocks_, clockWave_, clockWaveValid_);
 }
 
 void LCircuit::PropagateFromSwitches() {
-    Propagate(switches_);
+    Propagate(switches_, switchWave_, switchWaveValid_);
 }
 
 void LCircuit::ResetConnectionValues() {

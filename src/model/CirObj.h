@@ -108,6 +108,7 @@ class LCircuit {
             clockWaveValid_ = false;
         } else if (gate->IsSwitch) {
             switches_.push_back(gate);
+            switchWaveValid_ = false;
         } else if (gate->IsOutputLamp) {
             lamps_.push_back(gate);
         }
@@ -194,9 +195,8 @@ class LCircuit {
                    const std::vector<LWire*>& wires,
                    const std::array<std::vector<bool>, CircuitImage::kSections>& made);
     // A pass from these elements, through the netlist patched or built anew if the items
-    // changed.
-    template <class List>
-    void Propagate(const List& first);
+    // changed; wave keeps their numbers while valid.
+    void Propagate(const RoleList& first, std::vector<std::uint32_t>& wave, bool& valid);
     // Builds the netlist in full or patches it, as the edits since the last pass need.
     void UpdateNetlist();
     // After a wire between a and b was made or removed.
@@ -221,11 +221,12 @@ class LCircuit {
     Netlist netlist_;
     // The netlist is to be built in full on the next pass; until then edits are not patched in.
     bool netlistStale_ = true;
-    std::vector<std::uint32_t> firstWave_;
-    // The clocks' first wave, kept between ticks while no clock comes or goes and the elements
-    // keep their numbers.
+    // The clocks' and the switches' first waves, each kept between passes while none of its
+    // elements comes or goes and the elements keep their numbers.
     std::vector<std::uint32_t> clockWave_;
     bool clockWaveValid_ = false;
+    std::vector<std::uint32_t> switchWave_;
+    bool switchWaveValid_ = false;
     // The identifiers a file brought that lie ahead of the counter, sorted: NextID steps over them.
     std::vector<std::int32_t> loadedIds_;
 

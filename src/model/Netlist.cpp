@@ -79,6 +79,7 @@ void Netlist::Build(const LCircuit& circuit) {
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
     wave_.resize(elements_.size());
+    olds_.resize(elements_.size());
 }
 
 namespace {
@@ -161,6 +162,7 @@ void Netlist::AddElement(LGate* gate) {
     pending_.resize(walks_.size());
     nextWave_.resize(elements_.size());
     wave_.resize(elements_.size());
+    olds_.resize(elements_.size());
 }
 
 // The record stays, never scheduled again: every wire to its inputs goes with its pins, and
@@ -270,6 +272,7 @@ bool Netlist::Patch() {
             const std::uint32_t owner = w.pin->Owner->netIndex_;
             Element& e = elements_[owner];
             e.early = e.outputs == 1 && w.early;
+            e.direct = e.early && w.compiled;
             Relink(owner);
         }
     }
@@ -367,6 +370,7 @@ void Netlist::FindEarlyPins() {
     }
     for (Element& e : elements_) {
         e.early = e.outputs == 1 && walks_[e.walks].early;
+        e.direct = e.early && walks_[e.walks].compiled;
     }
 }
 
@@ -381,7 +385,18 @@ void Netlist::Relink(std::uint32_t element) {
     if (!w.compiled || w.count != 1 || steps_[w.first].target == 0) {
         return;
     }
-    link = {pins_[e.pins + e.inputs], steps_[w.first].value, steps_[w.first].target};
+    link = {pins_[e.pins + e.inputs], steps_[w.first].value, e.inputs > 0 ? pins_[e.pins] : nullptr,
+            steps_[w.first].target, e.op == Op::Not};
+}
+
+// Whether every element of the wave is linked; a wave of none is not.
+bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size) {
+    for (std::size_t k = 0; k < size; ++k) {
+        if (links[wave[k]].next == 0) {
+            return false;
+        }
+    }
+    return size > 0;
 }
 
 namespace {
@@ -451,9 +466,31 @@ template <class Element, class Op>
 }
 }  // namespace
 
+namespace {
+template <class Step, class Scheduler>
+[[gnu::always_inline]] inline void FollowSteps(const Step* s, const Step* end, std::uint8_t v,
+                                               Scheduler& sched) {
+    while (s < end) {
+        if (*s->value == v) {
+            s += 1 + s->skip;
+            continue;
+        }
+        *s->value = v;
+        if (s->target != 0) {
+            sched.Add(s->target - 1);
+        }
+        ++s;
+    }
+}
+}  // namespace
+
 void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCount,
                   std::uint64_t& evaluations) {
-    std::copy(first.begin(), first.end(), wave_.begin());
+    // Each wave's elements carry the stamp before the wave's own, the first one's too.
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        wave_[k] = first[k];
+        stamps_[first[k]] = waveStamp_;
+    }
     std::size_t size = first.size();
     const Element* elements = elements_.data();
     std::uint8_t* const* pins = pins_.data();
@@ -467,6 +504,9 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
     std::uint32_t stamp = waveStamp_;
     std::int32_t waves = 0;
     std::uint64_t evaluated = 0;
+    const Link* links = links_.data();
+    std::uint8_t* olds = olds_.data();
+    bool linked = AllLinked(links, wave, size);
     while (size > 0) {
         ++waves;
         if (waves > LCircuit::kWaveLimit) {
@@ -478,25 +518,122 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             std::fill(stamps_.begin(), stamps_.end(), 0);
             stamp = 1;
         }
-        if (size == 1 && links_[wave[0]].next != 0) {
-            // What the lists would do for a wave of this one element.
-            const std::uint32_t i = wave[0];
-            const Link& link = links_[i];
-            const Element& e = elements[i];
-            const std::uint8_t old = *link.out;
-            Evaluate<Element, Op>(e, pins + e.pins);
-            ++evaluated;
-            const std::uint8_t v = *link.out;
-            if (v == old || *link.value == v) {
-                break;
+        if (linked) {
+            // A wave of linked elements alone, without the lists: each followed to its one
+            // input pin right after its evaluation, while that pin belongs to no element of this
+            // wave, which would read it still to come.
+            const std::uint32_t current = stamp - 1;
+            std::size_t n = 0;
+            std::size_t k = 0;
+            for (; k < size; ++k) {
+                const std::uint32_t i = wave[k];
+                const Link& link = links[i];
+                const std::uint8_t old = *link.out;
+                if (link.invert) {
+                    *link.out = *link.in == kLow ? kHigh : kLow;
+                } else {
+                    const Element& e = elements[i];
+                    Evaluate<Element, Op>(e, pins + e.pins);
+                }
+                const std::uint8_t v = *link.out;
+                if (v == old || *link.value == v) {
+                    continue;
+                }
+                const std::uint32_t t = link.next - 1;
+                if (stamps[t] == current) {
+                    olds[k] = old;
+                    break;
+                }
+                *link.value = v;
+                if (stamps[t] != stamp) {
+                    stamps[t] = stamp;
+                    next[n++] = t;
+                    linked = linked && links[t].next != 0;
+                }
             }
-            *link.value = v;
-            wave[0] = link.next - 1;
-            stamps[wave[0]] = stamp;
+            evaluated += size;
+            if (k < size) {
+                // The rest as the lists would: every evaluation before any follow.
+                for (std::size_t j = k + 1; j < size; ++j) {
+                    const std::uint32_t i = wave[j];
+                    const Element& e = elements[i];
+                    olds[j] = *links[i].out;
+                    Evaluate<Element, Op>(e, pins + e.pins);
+                }
+                for (; k < size; ++k) {
+                    const Link& link = links[wave[k]];
+                    const std::uint8_t v = *link.out;
+                    if (v == olds[k] || *link.value == v) {
+                        continue;
+                    }
+                    *link.value = v;
+                    const std::uint32_t t = link.next - 1;
+                    if (stamps[t] != stamp) {
+                        stamps[t] = stamp;
+                        next[n++] = t;
+                        linked = linked && links[t].next != 0;
+                    }
+                }
+            }
+            size = n;
+            std::swap(wave, next);
             continue;
         }
+        Scheduler sched{stamps, stamp, next};
+        // While the elements are early and their walks compiled, each is followed right after
+        // its evaluation, up to a pin of an element of this wave, which would read it still to
+        // come: from there on every evaluation comes first, as the lists have them.
+        const std::uint32_t current = stamp - 1;
+        const Step* resume = nullptr;
+        const Step* resumeEnd = nullptr;
+        std::uint8_t resumeValue = 0;
+        std::size_t i = 0;
+        for (; i < size; ++i) {
+            const Element& e = elements[wave[i]];
+            if (!e.direct) {
+                break;
+            }
+            std::uint8_t* out = pins[e.pins + e.inputs];
+            const std::uint8_t old = *out;
+            Evaluate<Element, Op>(e, pins + e.pins);
+            const std::uint8_t v = *out;
+            if (v == old) {
+                continue;
+            }
+            const Walk& w = allWalks[e.walks];
+            const Step* s = steps + w.first;
+            const Step* end = s + w.count;
+            while (s < end) {
+                if (*s->value == v) {
+                    s += 1 + s->skip;
+                    continue;
+                }
+                if (s->target != 0) {
+                    const std::uint32_t t = s->target - 1;
+                    const std::uint32_t at = stamps[t];
+                    if (at == current) {
+                        break;
+                    }
+                    *s->value = v;
+                    if (at != stamp) {
+                        stamps[t] = stamp;
+                        *sched.end++ = t;
+                    }
+                } else {
+                    *s->value = v;
+                }
+                ++s;
+            }
+            if (s < end) {
+                resume = s;
+                resumeEnd = end;
+                resumeValue = v;
+                ++i;
+                break;
+            }
+        }
         Pending* pendingEnd = pending;
-        for (std::size_t i = 0; i < size; ++i) {
+        for (; i < size; ++i) {
             const Element& e = elements[wave[i]];
             std::uint8_t* const* outs = pins + e.pins + e.inputs;
             const Walk* walks = allWalks + e.walks;
@@ -519,7 +656,9 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             }
         }
         evaluated += size;
-        Scheduler sched{stamps, stamp, next};
+        if (resume != nullptr) {
+            FollowSteps(resume, resumeEnd, resumeValue, sched);
+        }
         for (const Pending* p = pending; p < pendingEnd; ++p) {
             const Walk& w = *p->walk;
             const std::uint8_t v = *w.value;
@@ -530,22 +669,11 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                 sched.end = FollowThroughItems(w.pin, sched);
                 continue;
             }
-            const Step* s = steps + w.first;
-            const Step* end = s + w.count;
-            while (s < end) {
-                if (*s->value == v) {
-                    s += 1 + s->skip;
-                    continue;
-                }
-                *s->value = v;
-                if (s->target != 0) {
-                    sched.Add(s->target - 1);
-                }
-                ++s;
-            }
+            FollowSteps(steps + w.first, steps + w.first + w.count, v, sched);
         }
         size = static_cast<std::size_t>(sched.end - next);
         std::swap(wave, next);
+        linked = AllLinked(links, wave, size);
     }
     waveStamp_ = stamp;
     waveCount = waves;

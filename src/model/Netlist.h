@@ -58,7 +58,8 @@ class Netlist {
     struct Element {
         Op op;
         bool lamp;
-        bool early;  // one output, and that one early (below)
+        bool early;   // one output, and that one early (below)
+        bool direct;  // early, and its walk compiled
         std::uint8_t inputs;
         std::uint8_t outputs;
         std::uint32_t pins;   // first of its pins in pins_, inputs then outputs
@@ -92,12 +93,14 @@ class Netlist {
     };
 
     // An element whose one output is early and reaches a single input pin through its one
-    // wire: a wave of it alone is followed by a wave of that pin's element alone, so such
-    // waves run back to back without the lists.
+    // wire: a wave of such elements alone schedules only those pins' elements, so it runs
+    // without the lists.
     struct Link {
         std::uint8_t* out;
         std::uint8_t* value;  // of the input pin
+        std::uint8_t* in;     // the element's first input, which a NOT reads
         std::uint32_t next;   // its element's index + 1, or 0 when this is no link
+        bool invert;          // the element is a NOT
     };
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
@@ -130,6 +133,7 @@ class Netlist {
     void CompactSteps();
     void FindEarlyPins();
     void Relink(std::uint32_t element);
+    static bool AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size);
     std::uint32_t* FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
     bool Compile(LConnection* pin, std::uint32_t mark, std::size_t budget);
@@ -164,6 +168,7 @@ class Netlist {
     std::vector<std::uint32_t> wave_;
     std::vector<std::uint32_t> nextWave_;
     std::vector<Pending> pending_;
+    std::vector<std::uint8_t> olds_;  // a linked wave's outputs before its evaluations
     struct Frame {
         LConnection* c;
         std::size_t next;

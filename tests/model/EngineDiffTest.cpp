@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ReferenceEngine.h"
+#include "elements/AndGate.h"
 #include "elements/ClockGate.h"
 #include "elements/ClockedRSFlipFlop.h"
 #include "elements/CounterElement.h"
@@ -27,6 +28,7 @@
 #include "elements/RSFlipFlop.h"
 #include "elements/ShiftRegisterElement.h"
 #include "elements/SwitchGate.h"
+#include "elements/XorGate.h"
 #include "model/CirObj.h"
 
 namespace {
@@ -640,6 +642,44 @@ TEST(EngineAgainstReference, LongRunOfEditsBetweenTicks) {
         p.Same(name);
         if (HasFatalFailure()) {
             return;
+        }
+    }
+}
+
+// A switch into a gate both straight and through a NOT, the gate into a NOT: the gate and a NOT
+// that feeds it, or the gate and the NOT it feeds, land in one wave, where the earlier one's
+// output must not reach the later one's input before the later one is evaluated.
+TEST(EngineAgainstReference, ElementsFedFromTheirOwnWave) {
+    struct Case {
+        const char* name;
+        bool xorGate;
+        bool notFirst;  // the switch wired to the NOT before the gate
+    };
+    for (const Case& t :
+         {Case{"xor, not first", true, true}, Case{"xor, gate first", true, false},
+          Case{"and, not first", false, true}, Case{"and, gate first", false, false}}) {
+        SCOPED_TRACE(t.name);
+        Pair p;
+        p.Each([&t](LCircuit& c) {
+            LSwitchGate* s = c.NewSwitch();
+            LNotGate* feed = c.NewNotGate();
+            LGate* gate = t.xorGate ? static_cast<LGate*>(c.NewXorGate(2)) : c.NewAndGate(2);
+            LNotGate* after = c.NewNotGate();
+            if (t.notFirst) {
+                c.NewWire(s->Output(0), feed->Input(0));
+            }
+            c.NewWire(s->Output(0), gate->Input(0));
+            if (!t.notFirst) {
+                c.NewWire(s->Output(0), feed->Input(0));
+            }
+            c.NewWire(feed->Output(0), gate->Input(1));
+            c.NewWire(gate->Output(0), after->Input(0));
+            c.NewWire(after->Output(0), c.NewOutputGate()->Input(0));
+        });
+        for (int pass = 0; pass < 4; ++pass) {
+            p.FromSwitches();
+            p.Same("pass " + std::to_string(pass));
+            p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
         }
     }
 }
