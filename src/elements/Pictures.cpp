@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -535,9 +536,17 @@ Picture Ghost(const Picture& normal) {
     return g;
 }
 
+// Looked up by any string, so that a name need not be copied into a string first.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
 struct Set {
     std::vector<Picture> all;
-    std::unordered_map<std::string, std::size_t> index;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;
 };
 
 const Set& TheSet() {
@@ -564,9 +573,16 @@ namespace ww::pictures {
 
 const Picture& Get(std::string_view name) {
     const Set& s = TheSet();
-    const auto it = s.index.find(std::string(name));
+    const auto it = s.index.find(name);
     WW_ASSERT(it != s.index.end());
     return s.all[it->second];
+}
+
+const Picture& GhostOf(const Picture& normal) {
+    const std::vector<Picture>& all = TheSet().all;
+    const auto index = static_cast<std::size_t>(&normal - all.data());
+    WW_ASSERT(index % 2 == 0 && index + 1 < all.size());
+    return all[index + 1];
 }
 
 const std::vector<Picture>& All() {

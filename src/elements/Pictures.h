@@ -11,6 +11,8 @@ struct Picture;
 namespace ww::pictures {
 // The picture of that name ("And2", "And2g", ...). An unknown name is a programming error.
 const Picture& Get(std::string_view name);
+// The ghost twin of a picture of the set.
+const Picture& GhostOf(const Picture& normal);
 // Every picture, normal ones in the set's order, each followed by its ghost twin.
 const std::vector<Picture>& All();
 }  // namespace ww::pictures

@@ -47,7 +47,7 @@ void LGate::AddPictures(std::string_view name) {
     WW_ASSERT(looks_ < kMaxLooks);
     const Picture& normal = ww::pictures::Get(name);
     pictures_[looks_] = &normal;
-    ghosts_[looks_] = &ww::pictures::Get(std::string(name) + "g");
+    ghosts_[looks_] = &ww::pictures::GhostOf(normal);
     lookWidth_ = std::max(lookWidth_, normal.Width);
     lookHeight_ = std::max(lookHeight_, normal.Height);
     if (++looks_ == 1) {
