@@ -71,6 +71,28 @@ std::unique_ptr<BenchHost> LargeSheet(int across = 60, int down = 40) {
     return host;
 }
 
+// A band around the sixth element selects it alone.
+void SelectSixthElement(BenchHost& host) {
+    const LGate* gate = *std::next(host.Circuit.Gates().begin(), 5);
+    const int x = gate->X + gate->Width / 2;
+    const int y = gate->Y + gate->Height / 2;
+    host.Editor.Move(x - 25, y - 25);
+    host.Editor.Press(true, x - 25, y - 25);
+    host.Editor.Move(x + 25, y + 25);
+    host.Editor.Release(true);
+}
+
+// A wire drawn from an element of the first chain to one of the second.
+void DrawWireAcrossChains(BenchHost& host) {
+    const LConnection* out = (*std::next(host.Circuit.Gates().begin(), 2))->Output(0);
+    const LConnection* in = (*std::next(host.Circuit.Gates().begin(), 103))->Input(0);
+    host.Editor.BeginPlacement(kWireKind);
+    host.Editor.Move(out->X, out->Y);
+    host.Editor.Press(true, out->X, out->Y);
+    host.Editor.Move(in->X, in->Y);
+    host.Editor.Release(true);
+}
+
 // Moving one element by the pointer, then Edit > Undo.
 void BM_MoveThenUndo(benchmark::State& state) {
     const auto host = LargeSheet();
@@ -95,14 +117,7 @@ void BM_DeleteUndoRedo(benchmark::State& state) {
     host->Editor.SelectAll();
     host->Editor.ClearSelection();
     for (auto _ : state) {
-        const LGate* gate = *std::next(host->Circuit.Gates().begin(), 5);
-        const int x = gate->X + gate->Width / 2;
-        const int y = gate->Y + gate->Height / 2;
-        // A band around the element selects it.
-        host->Editor.Move(x - 25, y - 25);
-        host->Editor.Press(true, x - 25, y - 25);
-        host->Editor.Move(x + 25, y + 25);
-        host->Editor.Release(true);
+        SelectSixthElement(*host);
         host->Editor.DeleteSelection();
         host->Editor.Undo();
         host->Editor.Redo();
@@ -116,13 +131,7 @@ BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);
 void BM_DeleteThenUndo(benchmark::State& state) {
     const auto host = LargeSheet();
     for (auto _ : state) {
-        const LGate* gate = *std::next(host->Circuit.Gates().begin(), 5);
-        const int x = gate->X + gate->Width / 2;
-        const int y = gate->Y + gate->Height / 2;
-        host->Editor.Move(x - 25, y - 25);
-        host->Editor.Press(true, x - 25, y - 25);
-        host->Editor.Move(x + 25, y + 25);
-        host->Editor.Release(true);
+        SelectSixthElement(*host);
         host->Editor.DeleteSelection();
         host->Editor.Undo();
     }
@@ -134,16 +143,8 @@ BENCHMARK(BM_DeleteThenUndo)->Unit(benchmark::kMillisecond);
 
 void BM_WireThenUndo(benchmark::State& state) {
     const auto host = LargeSheet();
-    const LGate* from = *std::next(host->Circuit.Gates().begin(), 2);
-    const LGate* to = *std::next(host->Circuit.Gates().begin(), 103);
-    const LConnection* out = from->Output(0);
-    const LConnection* in = to->Input(0);
     for (auto _ : state) {
-        host->Editor.BeginPlacement(kWireKind);
-        host->Editor.Move(out->X, out->Y);
-        host->Editor.Press(true, out->X, out->Y);
-        host->Editor.Move(in->X, in->Y);
-        host->Editor.Release(true);
+        DrawWireAcrossChains(*host);
         host->Editor.Undo();
     }
     if (host->Editor.RedoText() != "Redo Wire") {
@@ -227,16 +228,8 @@ BENCHMARK(BM_NudgeSelection)->Unit(benchmark::kMillisecond);
 // A wire drawn from one element's output to another's input, then Undo and Redo.
 void BM_WireUndoRedo(benchmark::State& state) {
     const auto host = LargeSheet();
-    const LGate* from = *std::next(host->Circuit.Gates().begin(), 2);
-    const LGate* to = *std::next(host->Circuit.Gates().begin(), 103);
-    const LConnection* out = from->Output(0);
-    const LConnection* in = to->Input(0);
     for (auto _ : state) {
-        host->Editor.BeginPlacement(kWireKind);
-        host->Editor.Move(out->X, out->Y);
-        host->Editor.Press(true, out->X, out->Y);
-        host->Editor.Move(in->X, in->Y);
-        host->Editor.Release(true);
+        DrawWireAcrossChains(*host);
         host->Editor.Undo();
         host->Editor.Redo();
         host->Editor.Undo();
