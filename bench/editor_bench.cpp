@@ -19,8 +19,8 @@ namespace {
 // The window's part, answering Yes; the sheet is a raster the size of a window.
 class BenchHost : public EditorHost {
   public:
-    LCircuit Circuit;
-    SheetEditor Editor{*this, Circuit};
+    std::unique_ptr<LCircuit> Circuit = std::make_unique<LCircuit>();
+    SheetEditor Editor{*this, *Circuit};
     RasterImage Sheet{800, 600};
     std::optional<ClipboardCircuit> Clipboard;
 
@@ -49,13 +49,17 @@ class BenchHost : public EditorHost {
     void PutOnClipboard(const ClipboardCircuit& clip) override { Clipboard = clip; }
     std::optional<ClipboardCircuit> ClipboardContents() const override { return Clipboard; }
     void SelectionChanged() override {}
+    std::unique_ptr<LCircuit> SwapCircuit(std::unique_ptr<LCircuit> next) override {
+        std::swap(Circuit, next);
+        return next;
+    }
 };
 
 // 1,000 chains of a switch and 99 NOT gates: 100,000 elements and as many wires, laid out in
 // rows beyond the window but for the first; with a smaller pitch, overlapping, within the sheet.
 std::unique_ptr<BenchHost> LargeSheet(int across = 60, int down = 40) {
     auto host = std::make_unique<BenchHost>();
-    LCircuit& c = host->Circuit;
+    LCircuit& c = *host->Circuit;
     for (int chain = 0; chain < 1000; ++chain) {
         const int y = 40 + chain * down;
         LGate* prev = c.NewSwitch();
@@ -73,7 +77,7 @@ std::unique_ptr<BenchHost> LargeSheet(int across = 60, int down = 40) {
 
 // A band around the sixth element selects it alone.
 void SelectSixthElement(BenchHost& host) {
-    const LGate* gate = *std::next(host.Circuit.Gates().begin(), 5);
+    const LGate* gate = *std::next(host.Circuit->Gates().begin(), 5);
     const int x = gate->X + gate->Width / 2;
     const int y = gate->Y + gate->Height / 2;
     host.Editor.Move(x - 25, y - 25);
@@ -84,8 +88,8 @@ void SelectSixthElement(BenchHost& host) {
 
 // A wire drawn from an element of the first chain to one of the second.
 void DrawWireAcrossChains(BenchHost& host) {
-    const LConnection* out = (*std::next(host.Circuit.Gates().begin(), 2))->Output(0);
-    const LConnection* in = (*std::next(host.Circuit.Gates().begin(), 103))->Input(0);
+    const LConnection* out = (*std::next(host.Circuit->Gates().begin(), 2))->Output(0);
+    const LConnection* in = (*std::next(host.Circuit->Gates().begin(), 103))->Input(0);
     host.Editor.BeginPlacement(kWireKind);
     host.Editor.Move(out->X, out->Y);
     host.Editor.Press(true, out->X, out->Y);
@@ -96,7 +100,7 @@ void DrawWireAcrossChains(BenchHost& host) {
 // Moving one element by the pointer, then Edit > Undo.
 void BM_MoveThenUndo(benchmark::State& state) {
     const auto host = LargeSheet();
-    const LGate* gate = *std::next(host->Circuit.Gates().begin(), 3);
+    const LGate* gate = *std::next(host->Circuit->Gates().begin(), 3);
     const int x = gate->X + gate->Width / 2;
     const int y = gate->Y + gate->Height / 2;
     for (auto _ : state) {
@@ -158,7 +162,7 @@ void BM_SaveImage(benchmark::State& state) {
     const auto host = LargeSheet();
     CircuitImage image;
     for (auto _ : state) {
-        host->Circuit.SaveImage(image, nullptr, nullptr);
+        host->Circuit->SaveImage(image, nullptr, nullptr);
         benchmark::DoNotOptimize(image.Bytes.data());
     }
 }
@@ -197,7 +201,7 @@ BENCHMARK(BM_PasteThenUndo)->Unit(benchmark::kMillisecond);
 void BM_DragSelectionStep(benchmark::State& state) {
     const auto host = LargeSheet();
     host->Editor.SelectAll();
-    const LGate* gate = *std::next(host->Circuit.Gates().begin(), 3);
+    const LGate* gate = *std::next(host->Circuit->Gates().begin(), 3);
     const int x = gate->X + gate->Width / 2;
     const int y = gate->Y + gate->Height / 2;
     host->Editor.Move(x, y);
@@ -242,15 +246,13 @@ BENCHMARK(BM_WireUndoRedo)->Unit(benchmark::kMillisecond);
 
 // Clear Circuit, then Undo: every item comes back.
 void BM_ClearThenUndo(benchmark::State& state) {
-    // Declared first: the editor refers to it until the end.
-    std::unique_ptr<LCircuit> replacement;
     const auto host = LargeSheet();
     for (auto _ : state) {
-        host->Editor.ClearCircuit([&replacement]() -> LCircuit& {
-            replacement = std::make_unique<LCircuit>();
-            return *replacement;
-        });
+        host->Editor.ClearCircuit();
         host->Editor.Undo();
+    }
+    if (host->Circuit->Gates().size() != 100000) {
+        state.SkipWithError("the circuit did not come back");
     }
 }
 BENCHMARK(BM_ClearThenUndo)->Unit(benchmark::kMillisecond);

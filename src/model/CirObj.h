@@ -135,6 +135,8 @@ class LCircuit {
     // tick, a load, removing everything. An editor that makes every other change itself knows
     // the circuit as it left it while the count stays.
     std::uint64_t Generation() const { return generation_; }
+    // The memory its items take, without the lists and tables kept beside them.
+    std::size_t ItemBytes() const { return arena_.InUse(); }
 
     void PropagateFromClocks();
     void PropagateFromSwitches();

@@ -23,6 +23,7 @@ constexpr bool kPlainHeap = false;
 }  // namespace
 
 void* ItemArena::Allocate(std::size_t size) {
+    inUse_ += size;
     if (kPlainHeap) {
         return ::operator new(size);
     }
@@ -60,6 +61,7 @@ void* ItemArena::Allocate(std::size_t size) {
 }
 
 void ItemArena::Free(void* p, std::size_t size) {
+    inUse_ -= size;
     if (kPlainHeap) {
         ::operator delete(p);
         return;

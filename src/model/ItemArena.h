@@ -17,6 +17,8 @@ class ItemArena {
 
     void* Allocate(std::size_t size);
     void Free(void* p, std::size_t size);
+    // The bytes of the items that live now.
+    std::size_t InUse() const { return inUse_; }
 
   private:
     static constexpr std::size_t kAlign = 16;
@@ -33,5 +35,6 @@ class ItemArena {
     std::vector<std::unique_ptr<std::byte[], FreeChunk>> chunks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t inUse_ = 0;
     std::array<std::vector<void*>, kBuckets> free_{};
 };

@@ -222,6 +222,7 @@ class TCircuitWindow : public QMdiSubWindow, private EditorHost {
     std::optional<std::pair<int, int>> PointerOnSheet() const override;
     void PutOnClipboard(const ClipboardCircuit& clip) override;
     std::optional<ClipboardCircuit> ClipboardContents() const override;
+    std::unique_ptr<LCircuit> SwapCircuit(std::unique_ptr<LCircuit> next) override;
     void SelectionChanged() override { host_.EditSelectionChanged(); }
 
     SheetHost& host_;

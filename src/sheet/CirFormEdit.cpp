@@ -138,11 +138,13 @@ void TCircuitWindow::DeleteSelection() {
 }
 
 void TCircuitWindow::ClearCircuit() {
-    editor_->ClearCircuit([this]() -> LCircuit& {
-        Circuit = std::make_unique<LCircuit>();
-        Circuit->ShowValues = DebugMode;
-        return *Circuit;
-    });
+    editor_->ClearCircuit();
+}
+
+std::unique_ptr<LCircuit> TCircuitWindow::SwapCircuit(std::unique_ptr<LCircuit> next) {
+    next->ShowValues = DebugMode;
+    std::swap(Circuit, next);
+    return next;
 }
 
 // ---- Pointer and keys -----------------------------------------------------------------------

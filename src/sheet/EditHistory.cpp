@@ -3,22 +3,30 @@
 
 #include <utility>
 
-namespace {
+#include "model/CirObj.h"
 
-template <class Labels>
-std::size_t SizeOf(const std::string& edit, const Labels& labels,
-                   const std::vector<std::int32_t>& added) {
-    std::size_t size = edit.size() + added.size() * sizeof(std::int32_t);
-    for (const auto& label : labels) {
+KeptCircuit::KeptCircuit() = default;
+KeptCircuit::KeptCircuit(std::unique_ptr<LCircuit> circuit, std::vector<LElement*> added)
+    : Circuit(std::move(circuit)), Added(std::move(added)) {}
+KeptCircuit::KeptCircuit(KeptCircuit&&) noexcept = default;
+KeptCircuit& KeptCircuit::operator=(KeptCircuit&&) noexcept = default;
+KeptCircuit::~KeptCircuit() = default;
+
+std::size_t KeptCircuit::Size() const {
+    return Circuit ? sizeof(LCircuit) + Circuit->ItemBytes() + Added.size() * sizeof(LElement*) : 0;
+}
+
+std::size_t EditHistory::SizeOf(const Step& step) {
+    std::size_t size = step.Patch.Size() + step.Edit.size() +
+                       step.Added.size() * sizeof(std::int32_t) + step.Kept.Size();
+    for (const auto& label : step.Labels) {
         size += sizeof(label) + label.second.size();
     }
     return size;
 }
 
-}  // namespace
-
 void EditHistory::Push(std::deque<Step>& to, Step step) {
-    step.Size = step.Patch.Size() + SizeOf(step.Edit, step.Labels, step.Added);
+    step.Size = SizeOf(step);
     bytes_ += step.Size;
     to.push_back(std::move(step));
 }
@@ -31,11 +39,11 @@ void EditHistory::LeadFrom(std::deque<Step>& steps, const CircuitImage& state) {
     Step& last = steps.back();
     bytes_ -= last.Size;
     last.Patch = ImagePatch::Between(state, last.Patch.ApplyTo(now_.Image));
-    last.Size = last.Patch.Size() + SizeOf(last.Edit, last.Labels, last.Added);
+    last.Size = SizeOf(last);
     bytes_ += last.Size;
 }
 
-void EditHistory::Record(State before, CircuitImage after, Labels afterLabels) {
+void EditHistory::Record(State before, CircuitImage after, Labels afterLabels, KeptCircuit kept) {
     for (const Step& step : redo_) {
         bytes_ -= step.Size;
     }
@@ -45,7 +53,7 @@ void EditHistory::Record(State before, CircuitImage after, Labels afterLabels) {
         LeadFrom(undo_, before.Image);
     }
     Step step{std::move(before.Edit), ImagePatch::Between(after, asNow ? now_.Image : before.Image),
-              std::move(before.Labels), std::move(before.Added)};
+              std::move(before.Labels), std::move(before.Added), std::move(kept)};
     Push(undo_, std::move(step));
     GiveBack(std::move(before.Image));
     GiveBack(std::exchange(now_.Image, std::move(after)));
@@ -74,7 +82,8 @@ const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<S
         LeadFrom(to, now.Image);
     }
     const CircuitImage& base = asNow ? now_.Image : now.Image;
-    Push(to, {step.Edit, ImagePatch::Between(target, base), now.Labels, now.Added});
+    Push(to, {step.Edit, ImagePatch::Between(target, base), now.Labels, now.Added, {}});
+    stepped_ = &to;
     CircuitImage left = std::exchange(now_.Image, std::move(target));
     if (asNow) {
         now.Image = std::move(left);
@@ -84,7 +93,16 @@ const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<S
     now_.Edit = std::move(step.Edit);
     now_.Labels = std::move(step.Labels);
     now_.Added = std::move(step.Added);
+    arrived_ = std::move(step.Kept);
     return now_;
+}
+
+void EditHistory::KeepLeft(KeptCircuit left) {
+    Step& step = stepped_->back();
+    bytes_ -= step.Size;
+    step.Kept = std::move(left);
+    step.Size = SizeOf(step);
+    bytes_ += step.Size;
 }
 
 void EditHistory::Trim() {

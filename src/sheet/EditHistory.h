@@ -4,11 +4,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/CircuitImage.h"
+
+class LCircuit;
+class LElement;
+
+// A whole circuit taken off the sheet, and Undo Add's items in it, oldest first. Putting it back
+// costs nothing, where making it again from its file costs as much as opening it.
+struct KeptCircuit {
+    std::unique_ptr<LCircuit> Circuit;
+    std::vector<LElement*> Added;
+
+    KeptCircuit();
+    KeptCircuit(std::unique_ptr<LCircuit> circuit, std::vector<LElement*> added);
+    KeptCircuit(KeptCircuit&&) noexcept;
+    KeptCircuit& operator=(KeptCircuit&&) noexcept;
+    ~KeptCircuit();
+    // What it holds, roughly.
+    std::size_t Size() const;
+};
 
 // The states of a circuit on either side of the edits made to it, as the bytes of its file, so
 // that Undo and Redo put back exactly what a save would have written. Only the state now is
@@ -37,8 +56,9 @@ class EditHistory {
     explicit EditHistory(std::size_t byteBudget = kByteBudget) : byteBudget_(byteBudget) {}
 
     // The state before a new edit and the file and labels after it; what could be redone is
-    // gone.
-    void Record(State before, CircuitImage after, Labels afterLabels = {});
+    // gone. The circuit before, where the edit kept it whole (Clear Circuit keeps the one it
+    // takes away), stays with the step until it is undone, or goes.
+    void Record(State before, CircuitImage after, Labels afterLabels = {}, KeptCircuit kept = {});
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The edit Undo or Redo would take back or make again; empty when there is none.
@@ -48,6 +68,13 @@ class EditHistory {
     // now, named alike, for the way back. An empty image of now gets the image it stood for.
     const State& Undo(State& now);
     const State& Redo(State& now);
+    // Whether the state Undo or Redo would go to is a kept circuit.
+    bool UndoKeepsCircuit() const { return !undo_.empty() && undo_.back().Kept.Circuit; }
+    bool RedoKeepsCircuit() const { return !redo_.empty() && redo_.back().Kept.Circuit; }
+    // After an Undo or Redo to a kept circuit: that circuit, given up by the history, which then
+    // keeps the circuit the sheet leaves for the way back.
+    KeptCircuit TakeKept() { return std::move(arrived_); }
+    void KeepLeft(KeptCircuit left);
     // The image and labels of the state now; empty before the first edit.
     const CircuitImage& Image() const { return now_.Image; }
     const Labels& LabelsNow() const { return now_.Labels; }
@@ -71,9 +98,11 @@ class EditHistory {
         ImagePatch Patch;
         EditHistory::Labels Labels;
         std::vector<std::int32_t> Added;
+        KeptCircuit Kept;
         std::size_t Size = 0;
     };
 
+    static std::size_t SizeOf(const Step& step);
     void Push(std::deque<Step>& to, Step step);
     // The last step of a list leads from now_; once the circuit is at another state, from that.
     void LeadFrom(std::deque<Step>& steps, const CircuitImage& state);
@@ -83,6 +112,10 @@ class EditHistory {
     std::size_t byteBudget_;
     std::deque<Step> undo_;
     std::deque<Step> redo_;
+    // The circuit the last Undo or Redo went to, where it was kept.
+    KeptCircuit arrived_;
+    // The list the last Undo or Redo put its step back on.
+    std::deque<Step>* stepped_ = nullptr;
     // The state the last step of either list leads from; only its file once an edit made it.
     State now_;
     CircuitImage spare_;

@@ -68,6 +68,15 @@ void SheetEditor::Forget() {
     }
 }
 
+KeptCircuit SheetEditor::PutInPlace(KeptCircuit next) {
+    Forget();
+    LCircuit& circuit = *next.Circuit;
+    KeptCircuit left{host_.SwapCircuit(std::move(next.Circuit)), std::move(undoHistory_)};
+    Attach(circuit);
+    undoHistory_ = std::move(next.Added);
+    return left;
+}
+
 // Whatever the circuit removes, by whichever command, leaves every reference the editor holds.
 void SheetEditor::ForgetItem(const LElement* item) {
     std::erase(undoHistory_, item);
@@ -360,6 +369,7 @@ void SheetEditor::CommitEdit() {
     }
     EditHistory::State before = std::move(*openEdit_);
     openEdit_.reset();
+    KeptCircuit kept = std::move(openKept_);
     const bool beforeAsRecorded = before.Image.Bytes.empty();
     // A move dropped where it began, a label left as it was: nothing to take back.
     EditHistory::State after = Current();
@@ -372,7 +382,8 @@ void SheetEditor::CommitEdit() {
         history_.GiveBack(std::move(before.Image));
         return;
     }
-    history_.Record(std::move(before), std::move(after.Image), std::move(after.Labels));
+    history_.Record(std::move(before), std::move(after.Image), std::move(after.Labels),
+                    std::move(kept));
     recordedGeneration_ = circuit_->Generation();
     host_.HistoryChanged();
 }
@@ -405,10 +416,17 @@ void SheetEditor::StepHistory(bool back) {
     }
     ClearSelection();
     const int waiting = PutPlacementAside();
+    const bool kept = back ? history_.UndoKeepsCircuit() : history_.RedoKeepsCircuit();
     std::vector<LElement*> items;
-    EditHistory::State now = Current(&items);
+    EditHistory::State now = Current(kept ? nullptr : &items);
     const EditHistory::State& target = back ? history_.Undo(now) : history_.Redo(now);
-    Restore(target, now, items);
+    if (kept) {
+        // The circuit itself comes back, as it was when the sheet let it go.
+        history_.KeepLeft(PutInPlace(history_.TakeKept()));
+        Reevaluate(target, true);
+    } else {
+        Restore(target, now, items);
+    }
     // Made from the target's bytes, the circuit saves as them.
     recordedGeneration_ = circuit_->Generation();
     history_.GiveBack(std::move(now.Image));
@@ -471,6 +489,10 @@ void SheetEditor::Restore(const EditHistory::State& state, const EditHistory::St
             }
         }
     }
+    Reevaluate(state, remade);
+}
+
+void SheetEditor::Reevaluate(const EditHistory::State& state, bool remade) {
     // Values go as after the edit itself: from scratch once items came or went.
     if (remade) {
         circuit_->ResetConnectionValues();
@@ -997,6 +1019,27 @@ void SheetEditor::ForgetWire() {
 }
 
 // ---- Edit commands --------------------------------------------------------------------------
+
+void SheetEditor::ClearCircuit() {
+    ClearSelection();
+    if (!host_.AskYesNo("Clear Circuit", "Are you sure you want to erase the entire circuit?")) {
+        return;
+    }
+    const bool hadItems = !circuit_->Gates().empty() || !circuit_->Connections().empty() ||
+                          !circuit_->Wires().empty();
+    // The old circuit is kept for Undo: only what its file holds stays in it.
+    if (PutPlacementAside() != 0) {
+        // A palette placement starts afresh at the next move.
+        paletteArmed_ = true;
+    }
+    BeginEdit("Clear");
+    openKept_ = PutInPlace({std::make_unique<LCircuit>(), {}});
+    if (hadItems) {
+        host_.MarkModified();
+    }
+    CommitEdit();
+    host_.Repaint();
+}
 
 void SheetEditor::SelectAll() {
     GiveUpDrag();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -97,6 +98,8 @@ class EditorHost {
     virtual std::optional<ClipboardCircuit> ClipboardContents() const = 0;
     // Whether anything is selected may have changed.
     virtual void SelectionChanged() = 0;
+    // The sheet shows next from now on; the circuit it had is handed back.
+    virtual std::unique_ptr<LCircuit> SwapCircuit(std::unique_ptr<LCircuit> next) = 0;
 
   protected:
     ~EditorHost() = default;
@@ -162,26 +165,9 @@ class SheetEditor {
     void SelectAll();
     void DeleteSelection();
     void ClearSelection();
-    // Clear Circuit: the question, then a new circuit from makeNew in place of the old one, with
-    // every reference, the history and a placement or drag in progress gone with it.
-    template <class MakeNew>
-    void ClearCircuit(MakeNew makeNew) {
-        ClearSelection();
-        if (!host_.AskYesNo("Clear Circuit",
-                            "Are you sure you want to erase the entire circuit?")) {
-            return;
-        }
-        const bool hadItems = !circuit_->Gates().empty() || !circuit_->Connections().empty() ||
-                              !circuit_->Wires().empty();
-        BeginEdit("Clear");
-        Forget();
-        Attach(makeNew());
-        if (hadItems) {
-            host_.MarkModified();
-        }
-        CommitEdit();
-        host_.Repaint();
-    }
+    // Clear Circuit: the question, then a new circuit in place of the old one, with every
+    // reference and a placement or drag in progress gone with it. Undo puts the old one back.
+    void ClearCircuit();
     // The clipboard (SheetClipboard.cpp). The selected elements and junctions and the wires
     // between them go as a circuit file of their own; what is pasted gets new identifiers, lands
     // at the pointer (or 20 px from where it was copied) and becomes the selection.
@@ -242,10 +228,14 @@ class SheetEditor {
     // From now, the circuit as it is, and its items.
     void Restore(const EditHistory::State& state, const EditHistory::State& now,
                  const std::vector<LElement*>& items);
+    // The values, the Modified mark and the sheet after the circuit came to a state.
+    void Reevaluate(const EditHistory::State& state, bool remade);
     // The kind to start placing again after a save, or 0.
     int PutPlacementAside();
     void Attach(LCircuit& circuit);
     void Forget();
+    // The sheet's circuit from now: next, with its Undo Add items; the old one kept whole.
+    KeptCircuit PutInPlace(KeptCircuit next);
     void ForgetItem(const LElement* item);
     void ShowStatus();
     void RecordAdded(LElement* item);
@@ -337,6 +327,8 @@ class SheetEditor {
     std::unordered_set<LElement*>* restoring_ = nullptr;
     EditHistory history_;
     std::optional<EditHistory::State> openEdit_;
+    // The circuit the open edit took off the sheet whole.
+    KeptCircuit openKept_;
     // The circuit's generation when the history's image was last its file; none while an edit
     // is open or since another circuit came.
     std::optional<std::uint64_t> recordedGeneration_;

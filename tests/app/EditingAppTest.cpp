@@ -705,6 +705,46 @@ void EditingAppTest::removalsMarkTheSheetModified() {
     QCOMPARE(file.readAll(), saved);
 }
 
+// Clear Circuit and Ctrl+Z: the circuit comes back as its file was, drawn as the sheet shows
+// values now, with Undo Add's entries; Ctrl+Y clears it again.
+void EditingAppTest::aClearTakenBackIsTheCircuitAsSaved() {
+    QTemporaryDir dir;
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* lamp = DropFromMenu(sheet, 22, QPoint(300, 100));
+    DropFromMenu(sheet, 1, QPoint(100, 100));
+    sheet->FileName = dir.filePath(QStringLiteral("saved.cir"));
+    Type(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!sheet->Modified);
+    const std::vector<std::uint8_t> saved = sheet->Circuit->SaveToBytes();
+
+    app.Prompts.Answers.push_back(true);
+    app.Window->ClearCircuitMenu->trigger();
+    QCOMPARE(app.Window->UndoEditItem->text(), QStringLiteral("Undo Clear"));
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{0});
+    QTest::mouseClick(app.Window->DebugBtn, Qt::LeftButton);
+    QVERIFY(sheet->DebugMode);
+
+    Type(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sheet->Circuit->SaveToBytes(), saved);
+    QVERIFY(!sheet->Modified);
+    QVERIFY(sheet->Circuit->ShowValues);
+    QCOMPARE(app.Window->RedoEditItem->text(), QStringLiteral("Redo Clear"));
+
+    QTest::mouseClick(app.Window->DebugBtn, Qt::LeftButton);
+    Type(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{0});
+    QVERIFY(!sheet->Circuit->ShowValues);
+    QVERIFY(sheet->Modified);
+    QCOMPARE(app.Window->UndoEditItem->text(), QStringLiteral("Undo Clear"));
+    Type(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sheet->Circuit->SaveToBytes(), saved);
+    // Undo Add takes back the last element dropped.
+    Type(Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
+    QCOMPARE(sheet->Circuit->Gates().front(), lamp);
+}
+
 // ---- Moving a selection and selecting a wire ------------------------------------------------
 
 void EditingAppTest::arrowKeysNudgeTheSelection_data() {

@@ -33,6 +33,7 @@ class EditingAppTest : public QObject {
     void droppedItemsStayOnTheSheet();
     void removalsMarkTheSheetModified_data();
     void removalsMarkTheSheetModified();
+    void aClearTakenBackIsTheCircuitAsSaved();
 
     void arrowKeysNudgeTheSelection_data();
     void arrowKeysNudgeTheSelection();

@@ -583,11 +583,7 @@ class Exercise {
                 break;
             case Act::Clear:
                 saved_.reset();
-                h_.Editor.ClearCircuit([this]() -> LCircuit& {
-                    h_.Circuit = std::make_unique<LCircuit>();
-                    h_.Circuit->ShowValues = h_.Values();
-                    return *h_.Circuit;
-                });
+                h_.Editor.ClearCircuit();
                 break;
             case Act::Scroll:
                 h_.Scroll(Number(0, 60), Number(0, 60));

@@ -155,6 +155,11 @@ class EditorHarness : public EditorHost {
     void PutOnClipboard(const ClipboardCircuit& clip) override { Clipboard = clip; }
     std::optional<ClipboardCircuit> ClipboardContents() const override { return Clipboard; }
     void SelectionChanged() override { ++SelectionChanges; }
+    std::unique_ptr<LCircuit> SwapCircuit(std::unique_ptr<LCircuit> next) override {
+        next->ShowValues = values_;
+        std::swap(Circuit, next);
+        return next;
+    }
 
   private:
     template <class T>

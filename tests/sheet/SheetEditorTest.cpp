@@ -315,10 +315,7 @@ namespace {
 
 void ClearCircuit(EditorHarness& h) {
     h.Answers.push_back(true);
-    h.Editor.ClearCircuit([&h]() -> LCircuit& {
-        h.Circuit = std::make_unique<LCircuit>();
-        return *h.Circuit;
-    });
+    h.Editor.ClearCircuit();
 }
 
 // The file does not hold the labels; Undo brings them back all the same.
@@ -748,6 +745,54 @@ TEST(SheetEditorUndo, UndoingAClearBringsBackTheWholeCircuit) {
     EXPECT_FALSE(h.Modified);
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
     EXPECT_EQ(h.Circuit->CheckInvariants(), "");
+}
+
+// What waits to be placed or drawn when Clear Circuit comes is not part of the circuit Undo
+// brings back; Undo Add's entries are.
+TEST(SheetEditorUndo, AClearTakesBackOnlyWhatTheFileHeld) {
+    const struct {
+        const char* InProgress;
+        TEditState State;
+        void (*Start)(EditorHarness&, const LGate& from);
+    } cases[] = {
+        {"nothing", esIdle, [](EditorHarness&, const LGate&) {}},
+        {"a placement", esPlacingElement,
+         [](EditorHarness& h, const LGate&) {
+             h.Palette(3);
+             h.Move(300, 250);
+         }},
+        {"a wire", esWiring,
+         [](EditorHarness& h, const LGate& from) {
+             h.Palette(kWireKind);
+             const LConnection* out = from.Output(0);
+             h.Move(out->X, out->Y);
+             h.Press(out->X, out->Y);
+             h.Move(300, 250);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.InProgress);
+        EditorHarness h;
+        const std::vector<LGate*> row = Row(h);
+        h.Menu(3);
+        h.Click(400, 40);
+        ASSERT_EQ(h.Editor.UndoHistory().size(), 1u);
+        LElement* placed = h.Editor.UndoHistory().front();
+        const std::vector<std::uint8_t> before = h.Save();
+        c.Start(h, *row[0]);
+        ASSERT_EQ(h.Editor.State(), c.State);
+        ClearCircuit(h);
+        EXPECT_TRUE(h.Circuit->Gates().empty());
+        h.Palette(0);
+        h.Editor.Undo();
+        EXPECT_EQ(h.Circuit->SaveToBytes(), before);
+        EXPECT_FALSE(h.Modified);
+        EXPECT_EQ(h.Editor.UndoHistory(), std::vector<LElement*>{placed});
+        h.Editor.UndoAdd();
+        EXPECT_EQ(h.Circuit->Gates().size(), row.size());
+        EXPECT_EQ(h.Editor.CheckInvariants(), "");
+        EXPECT_EQ(h.Circuit->CheckInvariants(), "");
+    }
 }
 
 TEST(EditHistory, TheOldestStepsGoOnceTheirBytesPassTheBudget) {

@@ -110,6 +110,36 @@ void TimingHistoryTest::tracesFollowTheEditsOfTheCircuit() {
     QCOMPARE(CheckSheet(*f.Sheet), std::string());
 }
 
+// Undo brings the cleared circuit itself back, and Redo the empty one: each tick reads the
+// circuit the sheet shows.
+void TimingHistoryTest::tracesFollowAClearAndItsUndo() {
+    EditingSheet f;
+    ww::TimingHistory& h = f.Sheet->Timing;
+    auto* clock = f.Drop<LClockGate>(2, QPoint(60, 60));
+    auto* lamp = f.Drop<LOutputGate>(22, QPoint(200, 60));
+    QVERIFY(clock != nullptr && lamp != nullptr);
+    f.Wire(At(clock->Output(0), *f.Sheet), At(lamp->Input(0), *f.Sheet));
+    const QString clockName = Name('C', clock);
+    const QString lampName = Name('L', lamp);
+    h.Start(f.Circuit());
+    f.Sheet->StepCircuit();
+    f.Host.Prompts.Answers.push_back(true);
+    f.Sheet->ClearCircuit();
+    f.Sheet->StepCircuit();
+    QCOMPARE(Names(h), QStringList());
+    f.Sheet->Undo();
+    f.Sheet->StepCircuit();
+    f.Sheet->StepCircuit();
+    QCOMPARE(Names(h), QStringList({clockName, lampName}));
+    // Gone with the circuit, the traces start again when it is back.
+    QCOMPARE(Levels(h, clockName), QStringLiteral("xxx01"));
+    QCOMPARE(Levels(h, lampName), QStringLiteral("xxx01"));
+    f.Sheet->Redo();
+    f.Sheet->StepCircuit();
+    QCOMPARE(Names(h), QStringList());
+    QCOMPARE(CheckSheet(*f.Sheet), std::string());
+}
+
 void TimingHistoryTest::historyKeepsTheLastTicks() {
     EditingSheet f;
     LCircuit& c = f.Circuit();

@@ -8,6 +8,7 @@ class TimingHistoryTest : public QObject {
 
   private slots:
     void tracesFollowTheEditsOfTheCircuit();
+    void tracesFollowAClearAndItsUndo();
     void historyKeepsTheLastTicks();
     void popupAddsOutputsOnlyWhileTheDiagramIsOpen();
 };
