@@ -3,6 +3,7 @@
 
 #include <QMenu>
 #include <sstream>
+#include <utility>
 
 #include "EditingFixture.h"
 #include "elements/AndGate.h"
@@ -39,6 +40,16 @@ void SelectOnly(const EditingSheet& f, const LGate& element) {
     f.Drag(corner, corner + QPoint(element.Width + 10, element.Height + 10));
 }
 
+// A clock dropped and wired to a lamp dropped beside it.
+std::pair<LClockGate*, LOutputGate*> ClockToLamp(EditingSheet& f) {
+    auto* clock = f.Drop<LClockGate>(2, QPoint(60, 60));
+    auto* lamp = f.Drop<LOutputGate>(22, QPoint(200, 60));
+    if (clock != nullptr && lamp != nullptr) {
+        f.Wire(At(clock->Output(0), *f.Sheet), At(lamp->Input(0), *f.Sheet));
+    }
+    return {clock, lamp};
+}
+
 QString Name(char prefix, const LElement* item) {
     return QLatin1Char(prefix) + QString::number(item->ID);
 }
@@ -50,10 +61,8 @@ QString Name(char prefix, const LElement* item) {
 void TimingHistoryTest::tracesFollowTheEditsOfTheCircuit() {
     EditingSheet f;
     ww::TimingHistory& h = f.Sheet->Timing;
-    auto* clock = f.Drop<LClockGate>(2, QPoint(60, 60));
-    auto* lamp = f.Drop<LOutputGate>(22, QPoint(200, 60));
+    const auto [clock, lamp] = ClockToLamp(f);
     QVERIFY(clock != nullptr && lamp != nullptr);
-    f.Wire(At(clock->Output(0), *f.Sheet), At(lamp->Input(0), *f.Sheet));
     auto* gate = f.Drop<LAndGate>(3, QPoint(200, 200));
     QVERIFY(gate != nullptr);
     h.Start(f.Circuit());
@@ -115,10 +124,8 @@ void TimingHistoryTest::tracesFollowTheEditsOfTheCircuit() {
 void TimingHistoryTest::tracesFollowAClearAndItsUndo() {
     EditingSheet f;
     ww::TimingHistory& h = f.Sheet->Timing;
-    auto* clock = f.Drop<LClockGate>(2, QPoint(60, 60));
-    auto* lamp = f.Drop<LOutputGate>(22, QPoint(200, 60));
+    const auto [clock, lamp] = ClockToLamp(f);
     QVERIFY(clock != nullptr && lamp != nullptr);
-    f.Wire(At(clock->Output(0), *f.Sheet), At(lamp->Input(0), *f.Sheet));
     const QString clockName = Name('C', clock);
     const QString lampName = Name('L', lamp);
     h.Start(f.Circuit());
