@@ -229,6 +229,23 @@ void BM_NudgeSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_NudgeSelection)->Unit(benchmark::kMillisecond);
 
+// The same arrow key, then Undo, which ends the selection: every element's record changes both
+// ways.
+void BM_NudgeEverythingThenUndo(benchmark::State& state) {
+    const auto host = LargeSheet(24, 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        host->Editor.SelectAll();
+        state.ResumeTiming();
+        host->Editor.Key(skDown);
+        host->Editor.Undo();
+    }
+    if (host->Editor.RedoText() != "Redo Move") {
+        state.SkipWithError("nothing was moved");
+    }
+}
+BENCHMARK(BM_NudgeEverythingThenUndo)->Unit(benchmark::kMillisecond);
+
 // A wire drawn from one element's output to another's input, then Undo and Redo.
 void BM_WireUndoRedo(benchmark::State& state) {
     const auto host = LargeSheet();

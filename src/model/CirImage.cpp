@@ -14,8 +14,7 @@
 namespace {
 
 CirReader ReaderOf(const CircuitImage& image, const CircuitImage::Record& record) {
-    const std::span<const std::uint8_t> bytes = image.Of(record);
-    return CirReader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return CirReader(image.Of(record));
 }
 
 // A record's class and stored input count, which decide the kind of element it makes.

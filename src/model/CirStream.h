@@ -86,7 +86,11 @@ std::vector<std::uint8_t> ReadCircuitFile(const std::string& name);
 // "Invalid property value"; lengths are checked against the bytes left before anything is made.
 class CirReader {
   public:
-    explicit CirReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit CirReader(std::vector<std::uint8_t> bytes) : own_(std::move(bytes)), bytes_(own_) {}
+    // Reads bytes kept elsewhere, which stay as they are while it reads: one record of an image.
+    explicit CirReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    CirReader(const CirReader&) = delete;
+    CirReader& operator=(const CirReader&) = delete;
 
     void ReadSignature();
     void ReadListBegin();
@@ -101,6 +105,7 @@ class CirReader {
     std::uint32_t Unsigned(int bytes);
     std::size_t Left() const { return bytes_.size() - pos_; }
 
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> own_;
+    std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };

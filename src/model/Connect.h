@@ -28,6 +28,9 @@ class LConnection : public LElement {
     // constructor clears it: the circuit takes note as the element joins it.
     bool Resettable = true;
 
+    LConnection* AsConnection() final { return this; }
+    const LConnection* AsConnection() const final { return this; }
+
     std::span<LWire* const> Wires() const { return wires_.View(); }
     void AddWire(LWire* wire) { wires_.push_back(wire); }
     // Removes the first occurrence.

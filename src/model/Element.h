@@ -9,6 +9,8 @@
 
 class ItemArena;
 class LCircuit;
+class LConnection;
+class LGate;
 class CirReader;
 class CirWriter;
 
@@ -28,6 +30,12 @@ class LElement {
     std::int32_t DragY = 0;
     std::int32_t Width = 2;
     std::int32_t Height = 2;
+
+    // What the item is, without a cast's lookup: a selection mixes elements and junctions.
+    virtual LGate* AsGate() { return nullptr; }
+    virtual const LGate* AsGate() const { return nullptr; }
+    virtual LConnection* AsConnection() { return nullptr; }
+    virtual const LConnection* AsConnection() const { return nullptr; }
 
     // ID, X, Y as three integers; the label is never stored.
     virtual void Write(CirWriter& w) const;

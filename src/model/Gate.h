@@ -40,6 +40,8 @@ class LGate : public LElement {
     // The class name stored in circuit files.
     virtual const char* ClassName() const = 0;
     // ID, X, Y, then the identifiers of the input pins and of the output pins.
+    LGate* AsGate() final { return this; }
+    const LGate* AsGate() const final { return this; }
     void Write(CirWriter& w) const override;
     void Read(CirReader& r) override;
 

@@ -293,7 +293,7 @@ void SheetEditor::UndoAdd() {
         BeginEdit("Removal");
         // The removal takes the entry, and those of the wires that go along, out of the history.
         LElement* item = undoHistory_.back();
-        if (auto* gate = dynamic_cast<LGate*>(item)) {
+        if (auto* gate = item->AsGate()) {
             // Its wires go too, so their lines go with it.
             gate->Erase(canvas, offX, offY, IsSelected(gate));
             gate->EraseWires(canvas, offX, offY, false);
@@ -301,7 +301,7 @@ void SheetEditor::UndoAdd() {
         } else if (auto* wire = dynamic_cast<LWire*>(item)) {
             wire->Erase(canvas, offX, offY, false);
             circuit_->RemoveWire(wire);
-        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+        } else if (auto* junction = item->AsConnection()) {
             junction->EraseDot(canvas, offX, offY, false);
             junction->EraseWires(canvas, offX, offY, false);
             circuit_->RemoveConnection(junction);
@@ -414,7 +414,8 @@ void SheetEditor::StepHistory(bool back) {
     if (!(back ? history_.CanUndo() : history_.CanRedo())) {
         return;
     }
-    ClearSelection();
+    // The whole sheet is drawn afresh below: the marks need not be taken off one by one.
+    ClearSelection(false);
     const int waiting = PutPlacementAside();
     const bool kept = back ? history_.UndoKeepsCircuit() : history_.RedoKeepsCircuit();
     std::vector<LElement*> items;
@@ -769,29 +770,33 @@ void SheetEditor::SelectBand() {
 }
 
 void SheetEditor::MarkSelected(Canvas& canvas, LElement* item, bool selected) {
-    if (auto* gate = dynamic_cast<LGate*>(item)) {
+    if (auto* gate = item->AsGate()) {
         gate->Erase(canvas, OffX(), OffY(), !selected);
         gate->Draw(canvas, OffX(), OffY(), selected);
-    } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+    } else if (auto* junction = item->AsConnection()) {
         junction->EraseDot(canvas, OffX(), OffY(), !selected);
         junction->DrawDot(canvas, OffX(), OffY(), selected);
     }
 }
 
-void SheetEditor::ClearSelection() {
+void SheetEditor::ClearSelection(bool redraw) {
     if (state_ == esMovingSelection) {
         GiveUpDrag();
     }
     if (selectedWire_ != nullptr) {
-        InvertWireMark(host_.SheetCanvas());
+        if (redraw) {
+            InvertWireMark(host_.SheetCanvas());
+        }
         selectedWire_ = nullptr;
     }
     if (!selection_) {
         return;
     }
-    Canvas& canvas = host_.SheetCanvas();
-    for (LElement* item : *selection_) {
-        MarkSelected(canvas, item, false);
+    if (redraw) {
+        Canvas& canvas = host_.SheetCanvas();
+        for (LElement* item : *selection_) {
+            MarkSelected(canvas, item, false);
+        }
     }
     selection_.reset();
     host_.SelectionChanged();
@@ -1086,9 +1091,9 @@ void SheetEditor::RemoveSelection(const char* edit) {
     selection_.reset();
     host_.SelectionChanged();
     for (LElement* item : items) {
-        if (auto* gate = dynamic_cast<LGate*>(item)) {
+        if (auto* gate = item->AsGate()) {
             circuit_->RemoveGate(gate);
-        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+        } else if (auto* junction = item->AsConnection()) {
             circuit_->RemoveConnection(junction);
         }
     }
@@ -1241,7 +1246,7 @@ std::string SheetEditor::CheckInvariants() const {
     }
     if (selection_) {
         for (const LElement* item : *selection_) {
-            const auto* j = dynamic_cast<const LConnection*>(item);
+            const auto* j = item->AsConnection();
             if (!in(item) || dynamic_cast<const LWire*>(item) != nullptr ||
                 (j != nullptr && !j->IsJunction) || item == pendingElement_ ||
                 item == pendingJunction_) {

@@ -164,7 +164,8 @@ class SheetEditor {
     void MarkSaved();
     void SelectAll();
     void DeleteSelection();
-    void ClearSelection();
+    // Without redraw, the marks stay on the canvas for a repaint to wipe.
+    void ClearSelection(bool redraw = true);
     // Clear Circuit: the question, then a new circuit in place of the old one, with every
     // reference and a placement or drag in progress gone with it. Undo puts the old one back.
     void ClearCircuit();

@@ -74,7 +74,7 @@ void SheetEditor::StartMovingSelection() {
     for (LElement* item : *selection_) {
         // As a single move shows its item at home, the items show their normal look there.
         MarkSelected(canvas, item, false);
-        if (auto* gate = dynamic_cast<LGate*>(item)) {
+        if (auto* gate = item->AsGate()) {
             groupItems_.push_back({gate, nullptr, gate->X, gate->Y});
             for (const LConnection* pin : gate->Inputs()) {
                 take(pin);
@@ -82,7 +82,7 @@ void SheetEditor::StartMovingSelection() {
             for (const LConnection* pin : gate->Outputs()) {
                 take(pin);
             }
-        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+        } else if (auto* junction = item->AsConnection()) {
             groupItems_.push_back({nullptr, junction, junction->X, junction->Y});
             take(junction);
         }
@@ -110,10 +110,10 @@ void SheetEditor::DropMovedSelection() {
         LElement* grip = groupGrip_;
         EndMovingSelection();
         ClearSelection();
-        if (auto* junction = dynamic_cast<LConnection*>(grip)) {
+        if (auto* junction = grip->AsConnection()) {
             StartMovingJunction(junction);
             DropMovedJunction();
-        } else if (auto* gate = dynamic_cast<LGate*>(grip)) {
+        } else if (auto* gate = grip->AsGate()) {
             StartMovingElement(gate);
             DropMovedElement();
         }
@@ -196,7 +196,7 @@ std::pair<int, int> SheetEditor::ShiftOnSheet(int dx, int dy) const {
     ShiftRange across;
     ShiftRange down;
     for (const LElement* item : *selection_) {
-        if (const auto* gate = dynamic_cast<const LGate*>(item)) {
+        if (const auto* gate = item->AsGate()) {
             across.Keep(gate->X, gate->Width);
             down.Keep(gate->Y, gate->Height);
         } else {
@@ -238,9 +238,9 @@ bool SheetEditor::NudgeSelection(int key, bool shift) {
     }
     BeginEdit("Move");
     for (LElement* item : *selection_) {
-        if (auto* gate = dynamic_cast<LGate*>(item)) {
+        if (auto* gate = item->AsGate()) {
             gate->Place(gate->X + dx, gate->Y + dy, false);
-        } else if (auto* junction = dynamic_cast<LConnection*>(item)) {
+        } else if (auto* junction = item->AsConnection()) {
             junction->SetPosition(junction->X + dx, junction->Y + dy);
         }
     }
