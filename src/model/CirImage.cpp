@@ -118,7 +118,7 @@ void LCircuit::SavedItems(std::vector<LElement*>& items,
 }
 
 bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& items,
-                      const CircuitImage& target) {
+                      const CircuitImage& target, std::vector<LElement*>* after) {
     constexpr std::uint32_t kNo = CircuitImage::kNoMatch;
     constexpr std::size_t kSections = CircuitImage::kSections;
     // The pins of the elements made below come after the junctions at first.
@@ -127,6 +127,9 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
         // Everything is to be made: as a load makes it.
         pinsAfterUnowned_ = false;
         LoadFromBytes(target.Bytes);
+        if (after != nullptr) {
+            SavedItems(*after);
+        }
         return true;
     }
     std::array<std::vector<std::uint32_t>, kSections> match;
@@ -180,6 +183,9 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
     if (!inPlace) {
         RemoveAll();
         LoadFromBytes(target.Bytes);
+        if (after != nullptr) {
+            SavedItems(*after);
+        }
         return true;
     }
 
@@ -222,6 +228,15 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
         static_cast<LWire*>(item(CircuitImage::kWires, match[CircuitImage::kWires][j]))->Read(r);
     }
     if (!remade && pinsInPlace) {
+        if (after != nullptr) {
+            after->clear();
+            after->reserve(items.size());
+            for (std::size_t s = 0; s < kSections; ++s) {
+                for (const std::uint32_t i : match[s]) {
+                    after->push_back(item(s, i));
+                }
+            }
+        }
         return false;
     }
 
@@ -399,6 +414,13 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
         for (LConnection* c : rewired) {
             c->wires_.SortBy([&rank](const LWire* w) { return rank.at(w); });
         }
+    }
+    if (after != nullptr) {
+        after->clear();
+        after->reserve(gates.size() + junctions.size() + wires.size());
+        after->insert(after->end(), gates.begin(), gates.end());
+        after->insert(after->end(), junctions.begin(), junctions.end());
+        after->insert(after->end(), wires.begin(), wires.end());
     }
     return remade;
 }

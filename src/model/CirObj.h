@@ -166,9 +166,10 @@ class LCircuit {
     // Makes the circuit the one target holds, as a load of its bytes would, where now and items
     // are what SaveImage gives for the circuit as it is: only the items whose records differ are
     // made, read again or removed, and the lists end in the order a load gives them. The result
-    // tells whether any item was made or removed.
+    // tells whether any item was made or removed. With after, also the items SaveImage would
+    // give for target, found on the way.
     bool Become(const CircuitImage& now, const std::vector<LElement*>& items,
-                const CircuitImage& target);
+                const CircuitImage& target, std::vector<LElement*>* after = nullptr);
 
     // Empty when every invariant holds, otherwise what is broken.
     std::string CheckInvariants() const;

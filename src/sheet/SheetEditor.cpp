@@ -41,6 +41,7 @@ SheetEditor::~SheetEditor() {
 void SheetEditor::Attach(LCircuit& circuit) {
     circuit_ = &circuit;
     recordedGeneration_.reset();
+    recordedItemsKept_ = false;
     circuit_->OnRemove = [this](const LElement* item) { ForgetItem(item); };
     undoHistory_.clear();
 }
@@ -330,16 +331,23 @@ EditHistory::State SheetEditor::Current(std::vector<LElement*>* items) {
     }
     const std::initializer_list<const LElement*> leaveOut{waiting, rubberWire_};
     if (AsRecorded()) {
-        // The history holds the file's bytes and the labels already.
+        // The history holds the file's bytes and the labels already, and often their items.
         if (items != nullptr) {
-            circuit_->SavedItems(*items, leaveOut);
+            if (recordedItemsKept_) {
+                *items = std::move(recordedItems_);
+                recordedItemsKept_ = false;
+            } else {
+                circuit_->SavedItems(*items, leaveOut);
+            }
         }
         state.Labels = history_.LabelsNow();
         if (checkHistory_) {
             EditHistory::State saved;
-            circuit_->SaveImage(saved.Image, nullptr, &saved.Labels, leaveOut);
+            std::vector<LElement*> savedItems;
+            circuit_->SaveImage(saved.Image, &savedItems, &saved.Labels, leaveOut);
             WW_ASSERT(saved.Image.Bytes == history_.Image().Bytes);
             WW_ASSERT(saved.Labels == state.Labels);
+            WW_ASSERT(items == nullptr || *items == savedItems);
         }
     } else {
         state.Image = history_.TakeSpare();
@@ -361,6 +369,7 @@ void SheetEditor::BeginEdit(const char* name) {
     openEdit_->Edit = name;
     // The circuit is about to change; what the history holds is not it until the edit is over.
     recordedGeneration_.reset();
+    recordedItemsKept_ = false;
 }
 
 void SheetEditor::CommitEdit() {
@@ -372,7 +381,10 @@ void SheetEditor::CommitEdit() {
     KeptCircuit kept = std::move(openKept_);
     const bool beforeAsRecorded = before.Image.Bytes.empty();
     // A move dropped where it began, a label left as it was: nothing to take back.
-    EditHistory::State after = Current();
+    std::vector<LElement*> items;
+    EditHistory::State after = Current(&items);
+    recordedItems_ = std::move(items);
+    recordedItemsKept_ = true;
     if (after.Image.Bytes == (beforeAsRecorded ? history_.Image() : before.Image).Bytes &&
         after.Labels == before.Labels) {
         if (beforeAsRecorded) {
@@ -442,7 +454,8 @@ void SheetEditor::Restore(const EditHistory::State& state, const EditHistory::St
     std::unordered_set<LElement*> stayed(undoHistory_.begin(), undoHistory_.end());
     undoHistory_.clear();
     restoring_ = &stayed;
-    const bool remade = circuit_->Become(now.Image, items, state.Image);
+    const bool remade = circuit_->Become(now.Image, items, state.Image, &recordedItems_);
+    recordedItemsKept_ = true;
     restoring_ = nullptr;
     // Made elements have no label: with the same labels before and after, each is in place.
     if (state.Labels != now.Labels) {

@@ -333,6 +333,10 @@ class SheetEditor {
     // The circuit's generation when the history's image was last its file; none while an edit
     // is open or since another circuit came.
     std::optional<std::uint64_t> recordedGeneration_;
+    // The item of each record of the history's image, from the save or the Undo that made it;
+    // good while the image is the circuit's file (AsRecorded).
+    std::vector<LElement*> recordedItems_;
+    bool recordedItemsKept_ = false;
     bool checkHistory_ = false;
     std::vector<std::uint8_t> savedBytes_;
     std::optional<std::vector<LElement*>> selection_;
