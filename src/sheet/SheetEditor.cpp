@@ -730,6 +730,10 @@ void SheetEditor::DropMovedJunction() {
         junction->EraseWires(canvas, OffX(), OffY(), false);
         junction->SetPosition(cx, cy);
         KeepOnSheet(*junction);
+        // A click that brings an item from past the edge changes the file all the same.
+        if (junction->X != cx || junction->Y != cy) {
+            host_.MarkModified();
+        }
         circuit_->DrawAll(canvas, OffX(), OffY(), Values());
     }
     dragJunction_ = nullptr;
@@ -759,6 +763,9 @@ void SheetEditor::DropMovedElement() {
         gate->EraseWires(canvas, OffX(), OffY(), false);
         gate->Place(cx, cy, false);
         KeepOnSheet(*gate);
+        if (gate->X != cx || gate->Y != cy) {
+            host_.MarkModified();
+        }
         circuit_->DrawAll(canvas, OffX(), OffY(), Values());
         host_.RequestRepaint();
     }

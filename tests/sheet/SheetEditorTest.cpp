@@ -212,6 +212,45 @@ TEST(SheetEditor, SaveDuringAMoveSavesTheItemAtHome) {
     EXPECT_EQ(h.Shown(), h.Expected());
 }
 
+// A file may hold an item past the sheet's edge; a click on it, with no move, brings it onto the
+// sheet, which changes the file: the sheet is modified, and Undo takes it back.
+TEST(SheetEditor, AClickThatBringsAnItemOntoTheSheetModifiesIt) {
+    const struct {
+        const char* Item;
+        std::pair<int, int> At;
+        std::pair<int, int> Clicked;
+        std::pair<int, int> Dropped;
+    } cases[] = {
+        {"element", {-3, 150}, {2, 160}, {0, 150}},
+        // A junction's dot reaches two pixels around its point.
+        {"junction", {-1, 60}, {1, 60}, {2, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        EditorHarness h;
+        LElement* item = nullptr;
+        if (c.Item == std::string("element")) {
+            LGate* gate = h.Circuit->NewSwitch();
+            gate->Place(c.At.first, c.At.second, false);
+            item = gate;
+        } else {
+            LConnection* junction = h.Circuit->NewConnection();
+            junction->IsJunction = true;
+            junction->SetPosition(c.At.first, c.At.second);
+            item = junction;
+        }
+        h.Repaint();
+        const std::vector<std::uint8_t> saved = h.Save();
+        h.Click(c.Clicked.first, c.Clicked.second);
+        EXPECT_EQ(std::pair(item->X, item->Y), c.Dropped);
+        EXPECT_TRUE(h.Modified);
+        EXPECT_EQ(h.Editor.UndoText(), "Undo Move");
+        h.Editor.Undo();
+        EXPECT_EQ(h.Circuit->SaveToBytes(), saved);
+        EXPECT_FALSE(h.Modified);
+    }
+}
+
 TEST(SheetEditor, FailedSaveGoesOnPlacing) {
     EditorHarness h;
     h.Palette(3);
