@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "SilentHost.h"
 #include "elements/ClockGate.h"
 #include "elements/NotGate.h"
 #include "elements/OutputGate.h"
@@ -26,23 +27,10 @@
 
 namespace {
 
-class BenchHost : public SheetHost {
+// With the program's own prompts.
+class BenchHost : public SilentHost {
   public:
     ww::Prompts& UserPrompts() override { return prompts_; }
-    void SetStatusText(const QString&) override {}
-    void SetRunControls(const RunControlState&) override {}
-    void EditHistoryChanged() override {}
-    void EditSelectionChanged() override {}
-    void ShowZoom(int) override {}
-    void ShowStorageEditor(LRAMChip&) override {}
-    void ShowStorageEditor(LPROMChip&) override {}
-    int SelectedElementKind() const override { return 0; }
-    void SetSelectedElementKind(int) override {}
-    bool WireButtonDown() const override { return false; }
-    void ReleaseLogicButtons() override {}
-    void ReleaseElementButtons() override {}
-    void CancelPlacement() override {}
-    int GetCircuitSpeed() const override { return 1000; }
 
   private:
     ww::QtPrompts prompts_;

@@ -25,28 +25,13 @@ struct Parts {
 };
 
 Parts Build(EditorHarness& h) {
-    h.Menu(1);
-    h.Click(100, 100);
-    h.Menu(22);
-    h.Click(300, 250);
-    h.Menu(9);
-    h.Click(400, 60);
-    auto* s = dynamic_cast<LGate*>(h.Editor.UndoHistory()[0]);
-    auto* lamp = dynamic_cast<LGate*>(h.Editor.UndoHistory()[1]);
-    auto* inverter = dynamic_cast<LGate*>(h.Editor.UndoHistory()[2]);
+    LGate* s = h.Drop(1, 100, 100);
+    LGate* lamp = h.Drop(22, 300, 250);
+    LGate* inverter = h.Drop(9, 400, 60);
     h.Choices.push_back(pcFlipSwitch);
     h.Press(s->X + 2, s->Y + 2, false);
     h.Release(false);
-    h.Menu(kWireKind);
-    const LConnection* out = s->Output(0);
-    h.Move(out->X, out->Y);
-    h.Press(out->X, out->Y);
-    h.Move(200, 100);
-    h.Press(200, 100, false);
-    h.Release(false);
-    h.Move(lamp->Input(0)->X, lamp->Input(0)->Y);
-    h.Release();
-    h.Settle();
+    h.WireWithBend(s->Output(0), 200, 100, lamp->Input(0));
     return {s, lamp, h.Circuit->JunctionAt(200, 100), inverter};
 }
 
@@ -60,41 +45,11 @@ void Band(EditorHarness& h, int fromX, int fromY, int toX, int toY) {
     h.Settle();
 }
 
-// What a repaint of the whole sheet would show now, the selection's marks included.
-std::vector<std::uint32_t> Repainted(EditorHarness& h) {
-    RasterImage image(EditorHarness::kWidth, EditorHarness::kHeight);
-    h.Editor.DrawUnderEdit(image.Canvas());
-    return image.Pixels();
-}
-
-std::set<std::int32_t> Ids(const LCircuit& c) {
-    std::set<std::int32_t> ids;
-    for (const LGate* g : c.Gates()) {
-        ids.insert(g->ID);
-    }
-    for (const LConnection* x : c.Connections()) {
-        ids.insert(x->ID);
-    }
-    for (const LWire* w : c.Wires()) {
-        ids.insert(w->ID);
-    }
-    return ids;
-}
-
 // The circuit on the harness's clipboard.
 std::unique_ptr<LCircuit> Clipped(const EditorHarness& h) {
     auto circuit = std::make_unique<LCircuit>();
     circuit->LoadFromBytes(h.Clipboard.value().Bytes);
     return circuit;
-}
-
-// The file does not hold them.
-std::vector<std::string> Labels(const LCircuit& c) {
-    std::vector<std::string> labels;
-    for (const LGate* gate : c.Gates()) {
-        labels.push_back(gate->GetLabel());
-    }
-    return labels;
 }
 
 std::size_t JunctionCount(const LCircuit& c) {
@@ -136,7 +91,7 @@ TEST(Clipboard, CopyThenPasteMakesNewItemsBesideTheOld) {
     const Parts parts = Build(h);
     h.Editor.SelectAll();
     const std::vector<std::uint8_t> before = h.Save();
-    const std::set<std::int32_t> oldIds = Ids(*h.Circuit);
+    const std::set<std::int32_t> oldIds = Identifiers(*h.Circuit);
     h.Editor.Copy();
     ASSERT_TRUE(h.Clipboard.has_value());
     // Copying changes nothing on the sheet.
@@ -163,7 +118,7 @@ TEST(Clipboard, CopyThenPasteMakesNewItemsBesideTheOld) {
     }
     EXPECT_EQ(static_cast<LSwitchGate*>(gates[3])->State, 1);
     // Every pasted item has an identifier of its own.
-    std::set<std::int32_t> pastedIds = Ids(*h.Circuit);
+    std::set<std::int32_t> pastedIds = Identifiers(*h.Circuit);
     for (const std::int32_t id : oldIds) {
         pastedIds.erase(id);
     }
@@ -184,7 +139,7 @@ TEST(Clipboard, CopyThenPasteMakesNewItemsBesideTheOld) {
     ASSERT_TRUE(h.Editor.HasSelection());
     EXPECT_EQ(*h.Editor.Selection(),
               (std::vector<LElement*>{gates[3], gates[4], gates[5], junction}));
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     EXPECT_NE(h.Shown(), h.Expected());
     EXPECT_NE(parts.Switch, gates[3]);
 }
@@ -342,7 +297,7 @@ TEST(Clipboard, PasteGoesAcrossSheetsLabelsAndAll) {
     EXPECT_EQ(std::string(pastedSwitch->ClassName()), "LSwitchGate");
     EXPECT_EQ(pastedSwitch->GetLabel(), "Enable");
     EXPECT_EQ(b.Editor.CheckInvariants(), "");
-    EXPECT_EQ(b.Shown(), Repainted(b));
+    EXPECT_EQ(b.Shown(), b.Repainted());
 
     // The first sheet's items are not the second's: removing the originals leaves the copies.
     a.Answers.push_back(true);
@@ -610,7 +565,7 @@ TEST(Clipboard, PasteDuringADragGivesTheDragUpFirst) {
     h.Settle();
     EXPECT_EQ((std::pair{parts.Lamp->X, parts.Lamp->Y}), home);
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
 }
 
 TEST(Clipboard, PasteWhileRunningIsEvaluated) {
@@ -627,7 +582,7 @@ TEST(Clipboard, PasteWhileRunningIsEvaluated) {
     EXPECT_EQ(lamp->State, 1);
     h.Tick();
     EXPECT_EQ(lamp->State, 1);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     h.ToggleRun();
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
 }

@@ -7,10 +7,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <deque>
-#include <random>
 
 #include "EditingFixture.h"
-#include "elements/Kinds.h"
+#include "RandomEditing.h"
 #include "model/CircuitFileError.h"
 #include "sheet/LabelEdit.h"
 
@@ -63,24 +62,14 @@ constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2, 2, 1
 // copied again and again would otherwise double.
 constexpr std::size_t kPasteLimit = 400;
 
-struct Step {
-    Act What;
-    QPoint At;
-    int Kind = 0;
-};
-
-class Exercise {
+class Exercise final : public RandomEditing<QPoint, Act> {
   public:
     Exercise(EditingSheet& f, std::uint32_t seed, QString file)
-        : f_(f), rng_(seed), file_(std::move(file)) {}
+        : RandomEditing(seed), f_(f), file_(std::move(file)) {}
 
     // What the steps achieved, so that a run shows it did more than poke at an empty sheet.
-    struct Tally {
-        int Drops = 0;
-        int Wires = 0;
-        int Bends = 0;
+    struct Tally : Placements {
         int Moves = 0;
-        int Removals = 0;
         int Menus = 0;
         int Pastes = 0;
         int SelectionMoves = 0;
@@ -89,11 +78,7 @@ class Exercise {
 
     // Empty while the sheet is sound, otherwise what broke.
     std::string Next() {
-        if (queue_.empty() || Chance(0.08)) {
-            Plan();
-        }
-        const Step step = queue_.front();
-        queue_.pop_front();
+        const Step step = NextStep();
         const Counts before = Count();
         if (std::string broken = Do(step); !broken.empty()) {
             return broken;
@@ -101,7 +86,7 @@ class Exercise {
         if (!f_.Host.Prompts.Answers.empty()) {
             return "a question was not asked";
         }
-        Tell(before, Count());
+        Tell(Done, before, Count());
         return CheckSheet(*f_.Sheet);
     }
 
@@ -125,220 +110,72 @@ class Exercise {
     }
 
     QString Log() const { return QStringList(log_.begin(), log_.end()).join(QStringLiteral("; ")); }
-    std::size_t Items() const {
-        return f_.Circuit().Gates().size() + f_.Circuit().Connections().size() +
-               f_.Circuit().Wires().size();
-    }
 
   private:
-    struct Counts {
-        std::size_t Gates;
-        std::size_t Wires;
-        std::size_t Junctions;
-        std::size_t Moved;
-    };
-
-    // What is placed on the sheet, leaving out what waits or is being drawn.
-    Counts Count() const {
-        const LCircuit& c = f_.Circuit();
-        std::size_t junctions = 0;
-        for (const LConnection* x : c.Connections()) {
-            junctions += x->IsJunction && x != f_.Sheet->Editor().PendingJunction() ? 1 : 0;
-        }
-        return {c.Gates().size() - (f_.Sheet->Editor().PendingElement() != nullptr ? 1 : 0),
-                c.Wires().size() - (f_.Sheet->Editor().RubberWire() != nullptr ? 1 : 0), junctions,
-                moved_};
-    }
-
-    void Tell(const Counts& before, const Counts& after) {
-        Done.Drops += after.Gates > before.Gates ? 1 : 0;
-        Done.Wires += after.Wires > before.Wires && after.Junctions == before.Junctions ? 1 : 0;
-        Done.Bends += after.Junctions > before.Junctions && after.Wires > before.Wires ? 1 : 0;
-        Done.Removals += after.Gates < before.Gates || after.Wires < before.Wires ? 1 : 0;
-    }
-
-    bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-    static int KindCount() { return static_cast<int>(ww::kinds::All().size()); }
-    int AnyKind() { return Number(1, KindCount()); }
-    // Any kind but the junction and the wire, whose codes follow each other.
-    int ElementKind() {
-        const int code = Number(1, KindCount() - 2);
-        return code >= kJunctionKind ? code + 2 : code;
-    }
-
-    QPoint Anywhere() {
+    const LCircuit& Circuit() const override { return f_.Circuit(); }
+    const SheetEditor& Editor() const override { return f_.Sheet->Editor(); }
+    std::pair<int, int> WindowSize() const override {
         const QSize size = f_.Sheet->Surface().Size();
-        return {Number(0, size.width() - 1), Number(0, size.height() - 1)};
+        return {size.width(), size.height()};
     }
-    QPoint Client(const LElement* item) const {
+    QPoint Client(const LElement* item) const override {
         return {item->X - f_.Sheet->OffX(), item->Y - f_.Sheet->OffY()};
     }
-    // A pin or junction, within reach of its hit test most of the time.
-    QPoint NearConnection() {
-        std::vector<const LConnection*> all;
-        for (const LConnection* x : f_.Circuit().Connections()) {
-            if (x->X != kUnplaced && x != f_.Sheet->Editor().WireEnd()) {
-                all.push_back(x);
-            }
-        }
-        if (all.empty()) {
-            return Anywhere();
-        }
-        const LConnection* x = all[std::size_t(Number(0, int(all.size()) - 1))];
-        return Client(x) + QPoint(Number(-3, 3), Number(-3, 3));
-    }
-    QPoint OnElement() {
-        std::vector<const LGate*> all;
-        for (const LGate* g : f_.Circuit().Gates()) {
-            if (g->X != kUnplaced) {
-                all.push_back(g);
-            }
-        }
-        if (all.empty()) {
-            return Anywhere();
-        }
-        const LGate* g = all[std::size_t(Number(0, int(all.size()) - 1))];
-        return Client(g) + QPoint(Number(0, g->Width), Number(0, g->Height));
-    }
-    QPoint Near(QPoint p) { return p + QPoint(Number(-40, 40), Number(-40, 40)); }
 
-    void Plan() {
-        std::discrete_distribution<int> gesture(std::begin(kGestureWeights),
-                                                std::end(kGestureWeights));
-        const auto add = [this](Act what, QPoint at = {}, int kind = 0) {
-            queue_.push_back({what, at, kind});
-        };
-        switch (static_cast<Gesture>(gesture(rng_))) {
-            case Gesture::Place: {
-                const int kind = Chance(0.25) ? kJunctionKind : ElementKind();
-                const bool palette = Chance(0.5);
-                add(palette ? Act::Palette : Act::MenuKind, {}, kind);
-                for (int i = palette ? Number(1, 3) : 1; i > 0; --i) {
-                    const QPoint at = Anywhere();
-                    add(Act::Move, at);
-                    add(Act::LeftPress, at);
-                    add(Act::LeftRelease, at);
-                }
+    void Plan() override {
+        switch (static_cast<Gesture>(Weighted(kGestureWeights))) {
+            case Gesture::Place:
+                PlanPlace();
                 break;
-            }
-            case Gesture::Wire: {
-                add(Chance(0.5) ? Act::Palette : Act::MenuKind, {}, kWireKind);
-                const QPoint from = NearConnection();
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                QPoint at = from;
-                for (int bends = Number(0, 2); bends > 0; --bends) {
-                    at = Near(at);
-                    add(Act::Move, at);
-                    add(Act::RightPress, at);
-                    add(Act::RightRelease, at);
-                }
-                const QPoint to = Chance(0.85) ? NearConnection() : Anywhere();
-                add(Act::Move, (at + to) / 2);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
+            case Gesture::Wire:
+                PlanWire();
                 break;
-            }
             case Gesture::Drag: {
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
+                LetGo();
                 const QPoint from = Chance(0.3) ? NearConnection() : OnElement();
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                add(Act::Move, Near(from));
+                Add(Act::Move, from);
+                Add(Act::LeftPress, from);
+                Add(Act::Move, Near(from));
                 const QPoint to = Near(from);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
+                Add(Act::Move, to);
+                Add(Act::LeftRelease, to);
                 break;
             }
             case Gesture::Band: {
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
+                LetGo();
                 const QPoint from = Anywhere();
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
                 const QPoint to = Anywhere();
-                add(Act::Move, (from + to) / 2);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
+                Drag(from, to);
                 break;
             }
-            case Gesture::Popup: {
-                const QPoint at = OnElement();
-                add(Act::Move, at);
-                add(Act::RightPress, at);
-                add(Act::RightRelease, at);
+            case Gesture::Popup:
+                PlanPopup();
                 break;
-            }
-            case Gesture::Remove: {
-                if (Chance(0.5)) {
-                    for (int i = Number(1, 3); i > 0; --i) {
-                        add(Act::Undo);
-                    }
-                    break;
-                }
-                // A band around something, then Delete Selection.
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
-                const QPoint centre = OnElement();
-                const QPoint from = centre - QPoint(Number(15, 60), Number(15, 60));
-                const QPoint to = centre + QPoint(Number(15, 60), Number(15, 60));
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
-                add(Act::Delete);
+            case Gesture::Remove:
+                PlanRemove();
                 break;
-            }
-            case Gesture::Clipboard: {
-                // A band around something, then Cut, Copy or Duplicate, and a paste somewhere.
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
-                const QPoint centre = OnElement();
-                const QPoint from = centre - QPoint(Number(15, 80), Number(15, 80));
-                const QPoint to = centre + QPoint(Number(15, 80), Number(15, 80));
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
-                constexpr Act kCommands[] = {Act::Cut, Act::Copy, Act::Duplicate};
-                add(kCommands[Number(0, 2)]);
-                if (Chance(0.7)) {
-                    add(Act::Paste, Anywhere());
-                }
+            case Gesture::Clipboard:
+                PlanClipboard();
                 break;
-            }
-            case Gesture::Single: {
-                std::discrete_distribution<int> act(std::begin(kActWeights), std::end(kActWeights));
-                const auto what = static_cast<Act>(act(rng_));
-                queue_.push_front({what, Chance(0.5) ? NearConnection() : Anywhere(),
-                                   what == Act::Palette && Chance(0.3) ? 0 : AnyKind()});
+            case Gesture::Single:
+                PlanSingle(kActWeights);
                 break;
-            }
             case Gesture::SelectionMove: {
                 // Everything selected, then dragged from one of its items or moved by arrows.
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
-                add(Act::SelectAll);
+                LetGo();
+                Add(Act::SelectAll);
                 if (Chance(0.4)) {
                     for (int i = Number(1, 4); i > 0; --i) {
-                        add(Act::Arrow, {}, Number(0, 7));
+                        Add(Act::Arrow, {}, Number(0, 7));
                     }
                     break;
                 }
                 const QPoint from = Chance(0.3) ? NearConnection() : OnElement();
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                const QPoint to = Near(from);
-                add(Act::Move, (from + to) / 2);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
+                Drag(from, Near(from));
                 break;
             }
         }
     }
-
     std::string Do(const Step& step) {
         Note(QStringLiteral("%1 (%2, %3) %4")
                  .arg(QLatin1String(kActNames[int(step.What)]))
@@ -363,7 +200,6 @@ class Exercise {
                     f_.Release(at);
                     leftHeld_ = false;
                     if (grabbed_ && (state == esMovingElement || state == esMovingJunction)) {
-                        ++moved_;
                         ++Done.Moves;
                     }
                     Done.SelectionMoves += state == esMovingSelection ? 1 : 0;
@@ -501,20 +337,7 @@ class Exercise {
         const QByteArray data = file.readAll();
         const std::vector<std::uint8_t> bytes(data.begin(), data.end());
         LCircuit loaded;
-        try {
-            loaded.LoadFromBytes(bytes);
-        } catch (const CircuitFileError& error) {
-            return std::string("saved file does not load: ") + error.what();
-        }
-        for (const LGate* g : loaded.Gates()) {
-            if (g->X == kUnplaced) {
-                return "saved file holds an unplaced element";
-            }
-        }
-        if (loaded.SaveToBytes() != bytes) {
-            return "loading and saving again changes the file";
-        }
-        return loaded.CheckInvariants();
+        return LoadSaved(bytes, loaded);
     }
 
     void Note(const QString& what) {
@@ -525,12 +348,9 @@ class Exercise {
     }
 
     EditingSheet& f_;
-    std::mt19937 rng_;
     QString file_;
-    std::deque<Step> queue_;
     bool leftHeld_ = false;
     bool grabbed_ = false;
-    std::size_t moved_ = 0;
     int generation_ = 0;
     std::deque<QString> log_;
 };

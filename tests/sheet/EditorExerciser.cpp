@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "EditorHarness.h"
-#include "elements/Kinds.h"
+#include "RandomEditing.h"
 #include "model/CircuitFileError.h"
 
 namespace {
@@ -26,6 +26,16 @@ struct Point {
     int X;
     int Y;
 };
+Point operator+(Point a, Point b) {
+    return {a.X + b.X, a.Y + b.Y};
+}
+Point operator-(Point a, Point b) {
+    return {a.X - b.X, a.Y - b.Y};
+}
+// Rounds toward zero.
+Point operator/(Point p, int d) {
+    return {p.X / d, p.Y / d};
+}
 
 // One thing a hand, a command or the window does to the sheet.
 enum class Act {
@@ -86,12 +96,6 @@ constexpr double kActWeights[] = {20, 6, 6, 2, 2, 4, 3, 3, 4, 2, 3, 0.3, 2,
 // copied again and again would otherwise double.
 constexpr std::size_t kPasteLimit = 400;
 
-struct Step {
-    Act What;
-    Point At;
-    int Kind = 0;
-};
-
 // The harness whose pop-up menus and label dialogs get random answers.
 class RandomHarness : public EditorHarness {
   public:
@@ -132,17 +136,14 @@ class RandomHarness : public EditorHarness {
     std::mt19937& rng_;
 };
 
-class Exercise {
+class Exercise final : public RandomEditing<Point, Act> {
   public:
-    explicit Exercise(std::uint32_t seed) : rng_(seed), historyRng_(seed ^ 0x9e3779b9u), h_(rng_) {}
+    explicit Exercise(std::uint32_t seed)
+        : RandomEditing(seed), historyRng_(seed ^ 0x9e3779b9u), h_(Random()) {}
 
     // What the steps achieved, so that a run shows it did more than poke at an empty sheet.
-    struct Tally {
-        int Drops = 0;
-        int Wires = 0;
-        int Bends = 0;
+    struct Tally : Placements {
         int Moves = 0;
-        int Removals = 0;
         int Interruptions = 0;
         int Pastes = 0;
         int GroupMoves = 0;
@@ -153,17 +154,13 @@ class Exercise {
 
     // Empty while the sheet is sound, otherwise what broke.
     std::string Next() {
-        if (queue_.empty() || Chance(0.08)) {
-            Plan();
-        }
-        const Step step = queue_.front();
-        queue_.pop_front();
+        const Step step = NextStep();
         const Counts before = Count();
         if (std::string broken = Do(step); !broken.empty()) {
             return broken;
         }
         h_.Settle();
-        Tell(before, Count());
+        Tell(Done, before, Count());
         if (std::string broken = h_.Editor.CheckInvariants(); !broken.empty()) {
             return broken;
         }
@@ -235,10 +232,6 @@ class Exercise {
         }
         return text;
     }
-    std::size_t Items() const {
-        return h_.Circuit->Gates().size() + h_.Circuit->Connections().size() +
-               h_.Circuit->Wires().size();
-    }
     int MenuChoices() const { return h_.Chosen; }
 
   private:
@@ -254,73 +247,26 @@ class Exercise {
         return state;
     }
 
-    struct Counts {
-        std::size_t Gates;
-        std::size_t Wires;
-        std::size_t Junctions;
-    };
-
-    // What is placed on the sheet, leaving out what waits or is being drawn.
-    Counts Count() const {
-        const LCircuit& c = *h_.Circuit;
-        std::size_t junctions = 0;
-        for (const LConnection* x : c.Connections()) {
-            junctions += x->IsJunction && x != h_.Editor.PendingJunction() ? 1 : 0;
-        }
-        return {c.Gates().size() - (h_.Editor.PendingElement() != nullptr ? 1 : 0),
-                c.Wires().size() - (h_.Editor.RubberWire() != nullptr ? 1 : 0), junctions};
+    const LCircuit& Circuit() const override { return *h_.Circuit; }
+    const SheetEditor& Editor() const override { return h_.Editor; }
+    std::pair<int, int> WindowSize() const override {
+        return {EditorHarness::kWidth, EditorHarness::kHeight};
     }
-
-    void Tell(const Counts& before, const Counts& after) {
-        Done.Drops += after.Gates > before.Gates ? 1 : 0;
-        Done.Wires += after.Wires > before.Wires && after.Junctions == before.Junctions ? 1 : 0;
-        Done.Bends += after.Junctions > before.Junctions && after.Wires > before.Wires ? 1 : 0;
-        Done.Removals += after.Gates < before.Gates || after.Wires < before.Wires ? 1 : 0;
+    Point Client(const LElement* item) const override {
+        return {item->X - h_.OffX(), item->Y - h_.OffY()};
+    }
+    // Now and then the window breaks into a gesture: a dialog, a save, a step or a tick, a
+    // scroll, the palette let go.
+    void BreakIn() override {
+        constexpr Act kInterruptions[] = {Act::Modal, Act::Save,   Act::Step,
+                                          Act::Tick,  Act::Scroll, Act::Palette};
+        if (Chance(0.3)) {
+            // The point first, then the interruption, as the seeds' runs have always drawn them.
+            const Point at = Anywhere();
+            Add(kInterruptions[Number(0, 5)], at, 0);
+        }
     }
 
-    bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-    static int KindCount() { return static_cast<int>(ww::kinds::All().size()); }
-    int AnyKind() { return Number(1, KindCount()); }
-    // Any kind but the junction and the wire, whose codes follow each other.
-    int ElementKind() {
-        const int code = Number(1, KindCount() - 2);
-        return code >= kJunctionKind ? code + 2 : code;
-    }
-
-    Point Anywhere() {
-        return {Number(0, EditorHarness::kWidth - 1), Number(0, EditorHarness::kHeight - 1)};
-    }
-    Point Client(const LElement* item) const { return {item->X - h_.OffX(), item->Y - h_.OffY()}; }
-    // A pin or junction, within reach of its hit test most of the time.
-    Point NearConnection() {
-        std::vector<const LConnection*> all;
-        for (const LConnection* x : h_.Circuit->Connections()) {
-            if (x->X != kUnplaced && x != h_.Editor.WireEnd()) {
-                all.push_back(x);
-            }
-        }
-        if (all.empty()) {
-            return Anywhere();
-        }
-        const Point at = Client(all[std::size_t(Number(0, int(all.size()) - 1))]);
-        return {at.X + Number(-3, 3), at.Y + Number(-3, 3)};
-    }
-    Point OnElement() {
-        std::vector<const LGate*> all;
-        for (const LGate* g : h_.Circuit->Gates()) {
-            if (g->X != kUnplaced) {
-                all.push_back(g);
-            }
-        }
-        if (all.empty()) {
-            return Anywhere();
-        }
-        const LGate* g = all[std::size_t(Number(0, int(all.size()) - 1))];
-        const Point at = Client(g);
-        return {at.X + Number(0, g->Width), at.Y + Number(0, g->Height)};
-    }
-    Point Near(Point p) { return {p.X + Number(-40, 40), p.Y + Number(-40, 40)}; }
     // On a wire's route most of the time: the point halfway between its ends always is.
     Point OnWire() {
         std::vector<const LWire*> all;
@@ -336,14 +282,7 @@ class Exercise {
         return {(w->First->X + w->Second->X) / 2 - h_.OffX() + Number(-2, 2),
                 (w->First->Y + w->Second->Y) / 2 - h_.OffY() + Number(-2, 2)};
     }
-    static Point Between(Point a, Point b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
-
-    void Plan() {
-        std::discrete_distribution<int> gesture(std::begin(kGestureWeights),
-                                                std::end(kGestureWeights));
-        const auto add = [this](Act what, Point at = {}, int kind = 0) {
-            queue_.push_back({what, at, kind});
-        };
+    void Plan() override {
         // Undo and Redo draw on a generator of their own, so that the other gestures of a seed
         // stay what they were.
         const auto history = [this](int low, int high) {
@@ -353,171 +292,79 @@ class Exercise {
             // Back a few edits, then forward again part of the way; now and then in the middle
             // of a gesture.
             for (int i = history(1, 4); i > 0; --i) {
-                add(Act::EditUndo);
+                Add(Act::EditUndo);
             }
             for (int i = history(0, 3); i > 0; --i) {
-                add(Act::EditRedo);
+                Add(Act::EditRedo);
             }
             return;
         }
-        // Now and then the window breaks into a gesture: a dialog, a save, a step or a tick, a
-        // scroll, the palette let go.
-        const auto interrupt = [this, &add] {
-            constexpr Act kInterruptions[] = {Act::Modal, Act::Save,   Act::Step,
-                                              Act::Tick,  Act::Scroll, Act::Palette};
-            if (Chance(0.3)) {
-                add(kInterruptions[Number(0, 5)], Anywhere(), 0);
-            }
-        };
-        const auto chosen = static_cast<Gesture>(gesture(rng_));
+        const auto chosen = static_cast<Gesture>(Weighted(kGestureWeights));
         switch (chosen) {
-            case Gesture::Place: {
-                const int kind = Chance(0.25) ? kJunctionKind : ElementKind();
-                const bool palette = Chance(0.5);
-                add(palette ? Act::Palette : Act::MenuKind, {}, kind);
-                for (int i = palette ? Number(1, 3) : 1; i > 0; --i) {
-                    const Point at = Anywhere();
-                    add(Act::Move, at);
-                    add(Act::LeftPress, at);
-                    add(Act::LeftRelease, at);
-                }
+            case Gesture::Place:
+                PlanPlace();
                 break;
-            }
-            case Gesture::Wire: {
-                add(Chance(0.5) ? Act::Palette : Act::MenuKind, {}, kWireKind);
-                const Point from = NearConnection();
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                Point at = from;
-                for (int bends = Number(0, 2); bends > 0; --bends) {
-                    at = Near(at);
-                    add(Act::Move, at);
-                    add(Act::RightPress, at);
-                    add(Act::RightRelease, at);
-                }
-                interrupt();
-                const Point to = Chance(0.85) ? NearConnection() : Anywhere();
-                add(Act::Move, Between(at, to));
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
+            case Gesture::Wire:
+                PlanWire();
                 break;
-            }
             case Gesture::Drag:
             case Gesture::Band: {
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
+                LetGo();
                 const bool band = Chance(0.3);
                 const Point from = band ? Anywhere() : Chance(0.3) ? NearConnection() : OnElement();
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
                 const Point to = band ? Anywhere() : Near(from);
-                add(Act::Move, Between(from, to));
-                interrupt();
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
+                Drag(from, to);
                 break;
             }
-            case Gesture::Popup: {
-                const Point at = OnElement();
-                add(Act::Move, at);
-                add(Act::RightPress, at);
-                add(Act::RightRelease, at);
+            case Gesture::Popup:
+                PlanPopup();
                 break;
-            }
-            case Gesture::Remove: {
-                if (Chance(0.5)) {
-                    for (int i = Number(1, 3); i > 0; --i) {
-                        add(Act::Undo);
-                    }
-                    break;
-                }
-                // A band around something, then Delete Selection.
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
-                const Point centre = OnElement();
-                const Point from = {centre.X - Number(15, 60), centre.Y - Number(15, 60)};
-                const Point to = {centre.X + Number(15, 60), centre.Y + Number(15, 60)};
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
-                add(Act::Delete);
+            case Gesture::Remove:
+                PlanRemove();
                 break;
-            }
-            case Gesture::Clipboard: {
-                // A band around something, then Cut, Copy or Duplicate, and a paste somewhere.
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
-                const Point centre = OnElement();
-                const Point from = {centre.X - Number(15, 80), centre.Y - Number(15, 80)};
-                const Point to = {centre.X + Number(15, 80), centre.Y + Number(15, 80)};
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
-                add(Act::Move, to);
-                add(Act::LeftRelease, to);
-                constexpr Act kCommands[] = {Act::Cut, Act::Copy, Act::Duplicate};
-                add(kCommands[Number(0, 2)]);
-                interrupt();
-                if (Chance(0.7)) {
-                    add(Act::Paste, Anywhere());
-                }
+            case Gesture::Clipboard:
+                PlanClipboard();
                 break;
-            }
-            case Gesture::Single: {
-                std::discrete_distribution<int> act(std::begin(kActWeights), std::end(kActWeights));
-                const auto what = static_cast<Act>(act(rng_));
-                queue_.push_front({what, Chance(0.5) ? NearConnection() : Anywhere(),
-                                   what == Act::Palette && Chance(0.3) ? 0 : AnyKind()});
+            case Gesture::Single:
+                PlanSingle(kActWeights);
                 break;
-            }
             case Gesture::GroupDrag:
             case Gesture::Nudge: {
                 // Everything or a band around something selected, then dragged from one of
                 // its items or moved by the arrows.
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
+                LetGo();
                 if (Chance(0.5)) {
-                    add(Act::SelectAll);
+                    Add(Act::SelectAll);
                 } else {
-                    const Point centre = OnElement();
-                    const Point from = {centre.X - Number(15, 90), centre.Y - Number(15, 90)};
-                    const Point to = {centre.X + Number(15, 90), centre.Y + Number(15, 90)};
-                    add(Act::Move, from);
-                    add(Act::LeftPress, from);
-                    add(Act::Move, to);
-                    add(Act::LeftRelease, to);
+                    BandAround(90);
                 }
                 if (chosen == Gesture::Nudge) {
                     for (int i = Number(1, 4); i > 0; --i) {
-                        add(Act::Arrow, {}, Number(0, 7));
+                        Add(Act::Arrow, {}, Number(0, 7));
                     }
                     break;
                 }
                 const Point from = Chance(0.3) ? NearConnection() : OnElement();
-                add(Act::Move, from);
-                add(Act::LeftPress, from);
+                Add(Act::Move, from);
+                Add(Act::LeftPress, from);
                 // Now and then a click, which ends the selection.
                 if (Chance(0.85)) {
                     const Point to = Near(from);
-                    add(Act::Move, Between(from, to));
-                    interrupt();
+                    Add(Act::Move, (from + to) / 2);
+                    BreakIn();
                     if (Chance(0.1)) {
-                        add(Act::Escape);
+                        Add(Act::Escape);
                     }
-                    add(Act::Move, to);
+                    Add(Act::Move, to);
                 }
-                add(Act::LeftRelease, from);
+                Add(Act::LeftRelease, from);
                 break;
             }
             case Gesture::WireClick: {
-                add(Act::Palette, {}, 0);
-                add(Act::Escape);
-                const Point at = OnWire();
-                add(Act::Move, at);
-                add(Act::LeftPress, at);
-                add(Act::LeftRelease, at);
+                LetGo();
+                Click(OnWire());
                 if (Chance(0.5)) {
-                    add(Act::Delete);
+                    Add(Act::Delete);
                 }
                 break;
             }
@@ -687,10 +534,8 @@ class Exercise {
         // A drag was given up: the button's release, when it comes, ends nothing.
         Done.Interruptions += moving ? 1 : 0;
         LCircuit loaded;
-        try {
-            loaded.LoadFromBytes(bytes);
-        } catch (const CircuitFileError& error) {
-            return std::string("saved file does not load: ") + error.what();
+        if (std::string broken = LoadSaved(bytes, loaded); !broken.empty()) {
+            return broken;
         }
         if (Dragging() && h_.Editor.RubberWire() == nullptr) {
             return "a drag outlived the save";
@@ -699,15 +544,7 @@ class Exercise {
         if (*saved_ != Places(*h_.Circuit)) {
             return "the sheet differs from what was saved";
         }
-        for (const LGate* g : loaded.Gates()) {
-            if (g->X == kUnplaced) {
-                return "saved file holds an unplaced element";
-            }
-        }
-        if (loaded.SaveToBytes() != bytes) {
-            return "loading and saving again changes the file";
-        }
-        return loaded.CheckInvariants();
+        return {};
     }
 
     // Where every placed element and junction is, in creation order.
@@ -733,10 +570,8 @@ class Exercise {
         }
     }
 
-    std::mt19937 rng_;
     std::mt19937 historyRng_;
     RandomHarness h_;
-    std::deque<Step> queue_;
     bool leftHeld_ = false;
     bool grabbed_ = false;
     // The places in the file saved last, while the sheet has not changed behind Modified.

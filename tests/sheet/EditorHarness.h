@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,24 @@ class EditorHarness : public EditorHost {
         Release();
     }
     void Escape() { Editor.Key(27); }
+    // An element of a Logic or Elements item, dropped by a click at (x, y).
+    LGate* Drop(int code, int x, int y) {
+        Menu(code);
+        Click(x, y);
+        return dynamic_cast<LGate*>(Editor.UndoHistory().back());
+    }
+    // A wire drawn from one connection to another, bent by a right click at (x, y) on the way.
+    void WireWithBend(const LConnection* from, int x, int y, const LConnection* to) {
+        Menu(kWireKind);
+        Move(from->X - offX_, from->Y - offY_);
+        Press(from->X - offX_, from->Y - offY_);
+        Move(x, y);
+        Press(x, y, false);
+        Release(false);
+        Move(to->X - offX_, to->Y - offY_);
+        Release();
+        Settle();
+    }
 
     // A palette button goes down (code) or up (0), giving up the placements first.
     void Palette(int code) {
@@ -119,6 +138,12 @@ class EditorHarness : public EditorHost {
         return image.Pixels();
     }
     const std::vector<std::uint32_t>& Shown() const { return Sheet.Pixels(); }
+    // What a full repaint would show now, the marks of an edit in progress included.
+    std::vector<std::uint32_t> Repainted() {
+        RasterImage image(kWidth, kHeight);
+        Editor.DrawUnderEdit(image.Canvas());
+        return image.Pixels();
+    }
 
     Canvas& SheetCanvas() override { return Sheet.Canvas(); }
     int OffX() const override { return offX_; }
@@ -177,3 +202,27 @@ class EditorHarness : public EditorHost {
     bool values_ = false;
     bool running_ = false;
 };
+
+// Every identifier in a circuit.
+inline std::set<std::int32_t> Identifiers(const LCircuit& c) {
+    std::set<std::int32_t> ids;
+    for (const LGate* g : c.Gates()) {
+        ids.insert(g->ID);
+    }
+    for (const LConnection* x : c.Connections()) {
+        ids.insert(x->ID);
+    }
+    for (const LWire* w : c.Wires()) {
+        ids.insert(w->ID);
+    }
+    return ids;
+}
+
+// The elements' labels in order, which the file does not hold.
+inline std::vector<std::string> Labels(const LCircuit& c) {
+    std::vector<std::string> labels;
+    for (const LGate* gate : c.Gates()) {
+        labels.push_back(gate->GetLabel());
+    }
+    return labels;
+}

@@ -13,13 +13,6 @@ namespace {
 
 using Places = std::vector<std::pair<int, int>>;
 
-// What a repaint of the whole sheet would show now, marks of an edit in progress included.
-std::vector<std::uint32_t> Repainted(EditorHarness& h) {
-    RasterImage image(EditorHarness::kWidth, EditorHarness::kHeight);
-    h.Editor.DrawUnderEdit(image.Canvas());
-    return image.Pixels();
-}
-
 void Drag(EditorHarness& h, int fromX, int fromY, int toX, int toY) {
     h.Move(fromX, fromY);
     h.Press(fromX, fromY);
@@ -158,7 +151,7 @@ TEST(GroupMove, DragMovesTheSelectionAndItsWiresAndStretchesTheRest) {
         w->Draw(canvas, 0, 0, true, false);
     }
     EXPECT_EQ(h.Shown(), ghosts);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     EXPECT_TRUE(h.Modified);
     h.Release();
     h.Settle();
@@ -177,7 +170,7 @@ TEST(GroupMove, DragMovesTheSelectionAndItsWiresAndStretchesTheRest) {
     EXPECT_EQ(h.Editor.Selection()->size(), 3u);
     EXPECT_EQ(h.Editor.History().UndoSteps(), steps + 1);
     EXPECT_EQ(h.Editor.UndoText(), "Undo Move");
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
 
     // The next click on empty sheet ends the selection.
@@ -198,15 +191,15 @@ TEST(GroupMove, ATickOrAScrollDuringTheDragLeavesNoTrail) {
     h.Move(x + 20, y + 20);
     h.Step();
     h.Move(x + 25, y + 30);
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "step";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "step";
     h.Scroll(0, 10);
     h.Move(x + 25, y + 30);
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "scroll";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "scroll";
     h.Release();
     h.Settle();
     // The scroll moved the sheet under the pointer by ten more pixels.
     EXPECT_EQ(PlacesOf({g.Switch, g.Not, g.Junction}), Shifted(before, 25, 40));
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
 }
 
@@ -365,7 +358,7 @@ TEST_P(GroupMoveAtTheEdge, TheGroupStaysOnTheSheetWhole) {
         EXPECT_GE(room[edge], 0) << "edge " << edge;
         EXPECT_EQ(room[edge] == 0, k.Against[edge]) << "edge " << edge;
     }
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -406,7 +399,7 @@ TEST_P(Nudge, MovesTheSelectionAndIsOneEdit) {
     EXPECT_EQ(h.Editor.History().UndoSteps(), steps + 1);
     EXPECT_EQ(h.Editor.UndoText(), "Undo Move");
     EXPECT_EQ(h.Editor.Selection()->size(), 3u);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
 
     // A second press is a step of its own.
     EXPECT_TRUE(h.Editor.Key(k.Key, k.Shift));
@@ -470,7 +463,7 @@ TEST(GroupMove, NudgesStopAtTheEdgeWithTheGroupWhole) {
     const std::size_t steps = h.Editor.History().UndoSteps();
     EXPECT_TRUE(h.Editor.Key(skLeft));
     EXPECT_EQ(h.Editor.History().UndoSteps(), steps);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
 }
 
 // A file may hold an item past the sheet's edge: the group may bring it closer, never further.
@@ -503,7 +496,7 @@ TEST(GroupMove, NudgesWorkWhileRunning) {
     EXPECT_TRUE(h.Editor.Key(skDown, true));
     EXPECT_EQ(PlacesOf({g.Switch, g.Not, g.Junction, g.Lamp}), Shifted(before, 0, 10));
     EXPECT_EQ(h.Editor.UndoText(), "Undo Move");
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
 }
 
 // ---- One wire -------------------------------------------------------------------------------
@@ -519,7 +512,7 @@ TEST(WireSelection, AClickOnAWireSelectsItAndDeleteRemovesOnlyIt) {
     EXPECT_FALSE(h.Editor.Selection().has_value());
     // Marked on the sheet, the way a repaint marks it.
     EXPECT_NE(h.Shown(), h.Expected());
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     EXPECT_FALSE(h.Modified);
 
     h.Answers.push_back(true);
@@ -549,7 +542,7 @@ TEST(WireSelection, AnsweringNoKeepsTheWireSelected) {
     h.Editor.DeleteSelection();
     EXPECT_EQ(h.Editor.SelectedWire(), g.Inside);
     EXPECT_EQ(h.Circuit->Wires().size(), 3u);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
 }
 
 struct WireClickCase {
@@ -570,7 +563,7 @@ TEST_P(WireSelectionEnds, TakingItsMarkAway) {
     h.Settle();
     EXPECT_EQ(h.Editor.SelectedWire(), nullptr);
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     if (!h.Editor.Selection()) {
         EXPECT_EQ(h.Shown(), h.Expected());
     }
@@ -616,7 +609,7 @@ TEST(WireSelection, OnlyAClickOnAWireSelectsIt) {
     // A hand that shakes a pixel or two still clicks.
     Drag(h, x, y, x + 2, y - 2);
     EXPECT_EQ(h.Editor.SelectedWire(), g.ToLamp);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
 }
 
 TEST(WireSelection, TheValueDisplayAndStepsKeepTheMark) {
@@ -630,11 +623,11 @@ TEST(WireSelection, TheValueDisplayAndStepsKeepTheMark) {
     const auto [x, y] = OnWire(h, g.ToJunction);
     h.Click(x, y);
     ASSERT_EQ(h.Editor.SelectedWire(), g.ToJunction);
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "click";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "click";
     h.Step();
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "step";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "step";
     h.SetValues(false);
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "values off";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "values off";
 }
 
 // ---- Undo of each new edit ------------------------------------------------------------------

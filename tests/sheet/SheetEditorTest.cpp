@@ -18,13 +18,6 @@
 
 namespace {
 
-// What a repaint of the whole sheet would show now, marks of an edit in progress included.
-std::vector<std::uint32_t> Repainted(EditorHarness& h) {
-    RasterImage image(EditorHarness::kWidth, EditorHarness::kHeight);
-    h.Editor.DrawUnderEdit(image.Canvas());
-    return image.Pixels();
-}
-
 // A switch wired to a lamp through a bend, which leaves a junction at (200, 100).
 struct Wired {
     LGate* Switch;
@@ -33,24 +26,10 @@ struct Wired {
 };
 
 Wired Build(EditorHarness& h) {
-    h.Menu(1);
-    h.Click(100, 100);
-    h.Menu(22);
-    h.Click(300, 250);
-    auto* s = dynamic_cast<LGate*>(h.Editor.UndoHistory()[0]);
-    auto* lamp = dynamic_cast<LGate*>(h.Editor.UndoHistory()[1]);
-    h.Menu(kWireKind);
-    const LConnection* out = s->Output(0);
-    h.Move(out->X, out->Y);
-    h.Press(out->X, out->Y);
-    h.Move(200, 100);
-    h.Press(200, 100, false);
-    h.Release(false);
-    h.Move(lamp->Input(0)->X, lamp->Input(0)->Y);
-    h.Release();
-    h.Settle();
-    LConnection* junction = h.Circuit->JunctionAt(200, 100);
-    return {s, lamp, junction};
+    LGate* s = h.Drop(1, 100, 100);
+    LGate* lamp = h.Drop(22, 300, 250);
+    h.WireWithBend(s->Output(0), 200, 100, lamp->Input(0));
+    return {s, lamp, h.Circuit->JunctionAt(200, 100)};
 }
 
 std::pair<int, int> Place(const LElement* item) {
@@ -185,7 +164,7 @@ TEST(SheetEditor, ScrollingDuringAMoveKeepsWhereItGoesHome) {
     h.Move(250, 160);
     h.Scroll(0, 40);
     h.Move(260, 170);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     h.Editor.SelectAll();
     EXPECT_EQ(Place(parts.Switch), home);
     h.Release();
@@ -279,13 +258,13 @@ TEST(SheetEditor, RedrawsKeepTheSelectionMarked) {
 
     h.Editor.UndoAdd();
     EXPECT_EQ(h.Editor.Selection()->size(), selected - 1);
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "Undo Add";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "Undo Add";
     h.SetValues(true);
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "value display on";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "value display on";
     h.Step();
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "step";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "step";
     h.SetValues(false);
-    EXPECT_EQ(h.Shown(), Repainted(h)) << "value display off";
+    EXPECT_EQ(h.Shown(), h.Repainted()) << "value display off";
 }
 
 TEST(SheetEditor, StepDuringAJunctionMoveWithValuesLeavesNoTrail) {
@@ -297,7 +276,7 @@ TEST(SheetEditor, StepDuringAJunctionMoveWithValuesLeavesNoTrail) {
     h.Move(220, 160);
     h.Step();
     h.Move(240, 180);
-    EXPECT_EQ(h.Shown(), Repainted(h));
+    EXPECT_EQ(h.Shown(), h.Repainted());
     h.Release();
     h.Settle();
     EXPECT_EQ(h.Shown(), h.Expected());
@@ -355,15 +334,6 @@ namespace {
 void ClearCircuit(EditorHarness& h) {
     h.Answers.push_back(true);
     h.Editor.ClearCircuit();
-}
-
-// The file does not hold the labels; Undo brings them back all the same.
-std::vector<std::string> Labels(const EditorHarness& h) {
-    std::vector<std::string> labels;
-    for (const LGate* gate : h.Circuit->Gates()) {
-        labels.push_back(gate->GetLabel());
-    }
-    return labels;
 }
 
 void Drag(EditorHarness& h, int fromX, int fromY, int toX, int toY) {
@@ -459,11 +429,11 @@ TEST(SheetEditorUndo, EachEditIsTakenBackAndMadeAgainByteForByte) {
             edit.Setup(h);
         }
         const std::vector<std::uint8_t> before = h.Save();
-        const std::vector<std::string> labelsBefore = Labels(h);
+        const std::vector<std::string> labelsBefore = Labels(*h.Circuit);
         const std::size_t steps = h.Editor.History().UndoSteps();
         edit.Edit(h, parts);
         const std::vector<std::uint8_t> after = h.Circuit->SaveToBytes();
-        const std::vector<std::string> labelsAfter = Labels(h);
+        const std::vector<std::string> labelsAfter = Labels(*h.Circuit);
         ASSERT_TRUE(before != after || labelsBefore != labelsAfter);
         ASSERT_EQ(h.Editor.History().UndoSteps(), steps + 1);
         EXPECT_EQ(h.Editor.UndoText(), std::string("Undo ") + edit.Name);
@@ -471,14 +441,14 @@ TEST(SheetEditorUndo, EachEditIsTakenBackAndMadeAgainByteForByte) {
 
         h.Editor.Undo();
         EXPECT_EQ(h.Save(), before);
-        EXPECT_EQ(Labels(h), labelsBefore);
+        EXPECT_EQ(Labels(*h.Circuit), labelsBefore);
         EXPECT_EQ(h.Editor.RedoText(), std::string("Redo ") + edit.Name);
         EXPECT_EQ(h.Editor.CheckInvariants(), "");
         EXPECT_EQ(h.Shown(), h.Expected());
 
         h.Editor.Redo();
         EXPECT_EQ(h.Circuit->SaveToBytes(), after);
-        EXPECT_EQ(Labels(h), labelsAfter);
+        EXPECT_EQ(Labels(*h.Circuit), labelsAfter);
         EXPECT_EQ(h.Editor.RedoText(), "Redo");
         EXPECT_EQ(h.Editor.CheckInvariants(), "");
         EXPECT_EQ(h.Shown(), h.Expected());
@@ -650,20 +620,6 @@ std::vector<std::vector<std::int32_t>> Orders(const LCircuit& c) {
     return orders;
 }
 
-std::set<std::int32_t> Identifiers(const LCircuit& c) {
-    std::set<std::int32_t> ids;
-    for (const LGate* g : c.Gates()) {
-        ids.insert(g->ID);
-    }
-    for (const LConnection* x : c.Connections()) {
-        ids.insert(x->ID);
-    }
-    for (const LWire* w : c.Wires()) {
-        ids.insert(w->ID);
-    }
-    return ids;
-}
-
 // A switch and four NOT gates in a row, each wired to the next, a junction on the last wire
 // and a label on the third gate.
 std::vector<LGate*> Row(EditorHarness& h) {
@@ -698,7 +654,7 @@ TEST(SheetEditorUndo, UndoingADeleteInTheMiddlePutsEverythingBackInOrder) {
     const std::vector<LGate*> row = Row(h);
     const std::vector<std::uint8_t> before = h.Save();
     const auto orders = Orders(*h.Circuit);
-    const std::vector<std::string> labels = Labels(h);
+    const std::vector<std::string> labels = Labels(*h.Circuit);
     std::set<std::int32_t> seen = Identifiers(*h.Circuit);
 
     Band(h, row[2], row[3]);
@@ -712,7 +668,7 @@ TEST(SheetEditorUndo, UndoingADeleteInTheMiddlePutsEverythingBackInOrder) {
     h.Editor.Undo();
     EXPECT_EQ(h.Circuit->SaveToBytes(), before);
     EXPECT_EQ(Orders(*h.Circuit), orders);
-    EXPECT_EQ(Labels(h), labels);
+    EXPECT_EQ(Labels(*h.Circuit), labels);
     EXPECT_FALSE(h.Modified);
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
     EXPECT_EQ(h.Circuit->CheckInvariants(), "");
@@ -780,7 +736,7 @@ TEST(SheetEditorUndo, UndoingAClearBringsBackTheWholeCircuit) {
     h.Editor.Undo();
     EXPECT_EQ(h.Circuit->SaveToBytes(), before);
     EXPECT_EQ(Orders(*h.Circuit), orders);
-    EXPECT_EQ(Labels(h)[3], "N3");
+    EXPECT_EQ(Labels(*h.Circuit)[3], "N3");
     EXPECT_FALSE(h.Modified);
     EXPECT_EQ(h.Editor.CheckInvariants(), "");
     EXPECT_EQ(h.Circuit->CheckInvariants(), "");
