@@ -9,9 +9,17 @@ namespace {
 // "IN1=0 IN2=1 @3 ~", what a row sets and runs.
 std::string RowLabel(const VectorFile& v, const VectorStep& s) {
     std::string label = Assignments(v.Inputs, s.Inputs);
-    auto add = [&](const std::string& part) { label += (label.empty() ? "" : " ") + part; };
+    auto add = [&](const std::string& part) {
+        if (!label.empty()) {
+            label += ' ';
+        }
+        label += part;
+    };
     if (s.Ticks > 0) {
-        add("@" + std::to_string(s.Ticks));
+        // Appended, not prefixed: GCC 12 warns falsely about "@" + std::string at -O3.
+        std::string ticks = "@";
+        ticks += std::to_string(s.Ticks);
+        add(ticks);
     }
     if (s.MayOscillate) {
         add("~");
@@ -21,7 +29,12 @@ std::string RowLabel(const VectorFile& v, const VectorStep& s) {
 
 std::string CaseName(const VectorFile& v, const VectorStep& s) {
     const std::string label = RowLabel(v, s);
-    return "line " + std::to_string(s.Line) + (label.empty() ? "" : ": " + label);
+    std::string name = "line " + std::to_string(s.Line);
+    if (!label.empty()) {
+        name += ": ";
+        name += label;
+    }
+    return name;
 }
 
 struct Totals {
@@ -145,7 +158,12 @@ std::string Json(const std::string& s) {
 std::string JsonCells(const std::vector<VectorName>& names, const std::string& cells) {
     std::string j = "{";
     for (std::size_t i = 0; i < names.size(); ++i) {
-        j += (i > 0 ? "," : "") + Json(names[i].Text) + ":" + Json(std::string(1, cells[i]));
+        if (i > 0) {
+            j += ',';
+        }
+        j += Json(names[i].Text);
+        j += ':';
+        j += Json(std::string(1, cells[i]));
     }
     return j + "}";
 }
