@@ -196,7 +196,12 @@ struct PeerCircuit {
     std::vector<std::string> lamps;
     int nets = 0;
 
-    std::string Net() { return "n" + std::to_string(nets++); }
+    // Appended, not prefixed: GCC 12 warns falsely about "n" + std::string at -O3.
+    std::string Net() {
+        std::string net = "n";
+        net += std::to_string(nets++);
+        return net;
+    }
     void Lamp(LConnection* from, const std::string& net) {
         c.NewWire(from, grid.Put(c.NewOutputGate())->Input(0));
         lamps.push_back(net);
@@ -301,7 +306,8 @@ void Counter(PeerCircuit& p) {
         p.c.NewWire(one->Output(0), f->Input(0));
         p.c.NewWire(one->Output(0), f->Input(2));
         p.c.NewWire(prev, f->Input(1));
-        const std::string q = "q" + std::to_string(bit);
+        std::string q = "q";
+        q += std::to_string(bit);
         p.body << "  reg " << q << " = 0;\n  always @(negedge " << prevNet << ") " << q << " <= ~"
                << q << ";\n";
         p.Lamp(f->Output(0), q);

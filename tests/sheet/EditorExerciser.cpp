@@ -123,7 +123,12 @@ class RandomHarness : public EditorHarness {
         if (Pick(5) == 0) {
             return std::nullopt;
         }
-        return Pick(3) == 0 ? std::string() : "L" + std::to_string(Pick(100));
+        std::string label;
+        if (Pick(3) != 0) {
+            label = "L";
+            label += std::to_string(Pick(100));
+        }
+        return label;
     }
     bool AskYesNo(const std::string&, const std::string&) override { return Pick(3) != 0; }
 
