@@ -89,6 +89,10 @@ bool Pins(const LGate* g, std::size_t inputs, std::size_t outputs) {
 }
 }  // namespace
 
+bool Netlist::IsSink(const LGate* g) {
+    return typeid(*g) == typeid(LOutputGate) && Pins(g, 1, 0);
+}
+
 // The element's record, its pins appended; its walks are to follow at e.walks.
 Netlist::Element Netlist::Record(LGate* g) {
     Element e{};
@@ -130,6 +134,7 @@ Netlist::Element Netlist::Record(LGate* g) {
         e.op = Op::Other;
     }
     e.lamp = g->IsOutputLamp;
+    e.sink = IsSink(g);
     e.inputs = static_cast<std::uint8_t>(g->inputCount_);
     e.outputs = static_cast<std::uint8_t>(g->pinCount_ - g->inputCount_);
     e.pins = static_cast<std::uint32_t>(pins_.size());
@@ -270,9 +275,7 @@ bool Netlist::Patch() {
             w.count = static_cast<std::uint32_t>(steps_.size()) - w.first;
             w.early = net.count == 1;
             const std::uint32_t owner = w.pin->Owner->netIndex_;
-            Element& e = elements_[owner];
-            e.early = e.outputs == 1 && w.early;
-            e.direct = e.early && w.compiled;
+            Classify(elements_[owner]);
             Relink(owner);
         }
     }
@@ -327,7 +330,9 @@ bool Netlist::Compile(LConnection* pin, std::uint32_t mark, std::size_t budget) 
         }
         d->mark_ = mark;
         const auto step = static_cast<std::uint32_t>(steps_.size());
-        steps_.push_back({&d->Value, 0, d->IsInput ? d->Owner->netIndex_ + 1 : 0});
+        const std::uint32_t target =
+            d->IsInput ? (d->Owner->netIndex_ + 1) | (IsSink(d->Owner) ? kSink : 0) : 0;
+        steps_.push_back({&d->Value, 0, target});
         if (!d->IsInput) {
             buildStack_.push_back({d, w, 0, step});
         }
@@ -369,9 +374,32 @@ void Netlist::FindEarlyPins() {
         w.early = netOutputs_[w.pin->mark_ - base] == 1;
     }
     for (Element& e : elements_) {
-        e.early = e.outputs == 1 && walks_[e.walks].early;
-        e.direct = e.early && walks_[e.walks].compiled;
+        Classify(e);
     }
+}
+
+// An output wired to nothing but itself has nothing to follow: an element whose other outputs
+// are all such is direct when that one is.
+void Netlist::Classify(Element& e) {
+    const Walk* w = walks_.data() + e.walks;
+    e.early = e.outputs == 1 && w[0].early;
+    e.direct = false;
+    e.main = 0;
+    if (e.outputs == 0 || e.lamp) {
+        return;
+    }
+    std::uint8_t main = e.outputs;
+    for (std::uint8_t o = 0; o < e.outputs; ++o) {
+        if (w[o].compiled && w[o].count == 0) {
+            continue;
+        }
+        if (main != e.outputs) {
+            return;
+        }
+        main = o;
+    }
+    e.main = main == e.outputs ? 0 : main;
+    e.direct = w[e.main].early && w[e.main].compiled;
 }
 
 void Netlist::Relink(std::uint32_t element) {
@@ -382,7 +410,8 @@ void Netlist::Relink(std::uint32_t element) {
         return;
     }
     const Walk& w = walks_[e.walks];
-    if (!w.compiled || w.count != 1 || steps_[w.first].target == 0) {
+    if (!w.compiled || w.count != 1 || steps_[w.first].target == 0 ||
+        (steps_[w.first].target & kSink) != 0) {
         return;
     }
     link = {pins_[e.pins + e.inputs], steps_[w.first].value, e.inputs > 0 ? pins_[e.pins] : nullptr,
@@ -477,7 +506,7 @@ template <class Step, class Scheduler>
         }
         *s->value = v;
         if (s->target != 0) {
-            sched.Add(s->target - 1);
+            sched.Reach(s->target, v);
         }
         ++s;
     }
@@ -579,7 +608,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             std::swap(wave, next);
             continue;
         }
-        Scheduler sched{stamps, stamp, next};
+        Scheduler sched{stamps, stamp, next, elements, 0, waves < LCircuit::kWaveLimit};
         // While the elements are early and their walks compiled, each is followed right after
         // its evaluation, up to a pin of an element of this wave, which would read it still to
         // come: from there on every evaluation comes first, as the lists have them.
@@ -593,14 +622,14 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             if (!e.direct) {
                 break;
             }
-            std::uint8_t* out = pins[e.pins + e.inputs];
+            std::uint8_t* out = pins[e.pins + e.inputs + e.main];
             const std::uint8_t old = *out;
             Evaluate<Element, Op>(e, pins + e.pins);
             const std::uint8_t v = *out;
             if (v == old) {
                 continue;
             }
-            const Walk& w = allWalks[e.walks];
+            const Walk& w = allWalks[e.walks + e.main];
             const Step* s = steps + w.first;
             const Step* end = s + w.count;
             while (s < end) {
@@ -608,8 +637,11 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                     s += 1 + s->skip;
                     continue;
                 }
-                if (s->target != 0) {
-                    const std::uint32_t t = s->target - 1;
+                if ((s->target & kSink) != 0 && sched.absorb) {
+                    *s->value = v;
+                    sched.Absorb((s->target & ~kSink) - 1, v);
+                } else if (s->target != 0) {
+                    const std::uint32_t t = (s->target & ~kSink) - 1;
                     const std::uint32_t at = stamps[t];
                     if (at == current) {
                         break;
@@ -666,7 +698,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                 continue;
             }
             if (!w.compiled) {
-                sched.end = FollowThroughItems(w.pin, sched);
+                sched = FollowThroughItems(w.pin, sched);
                 continue;
             }
             FollowSteps(steps + w.first, steps + w.first + w.count, v, sched);
@@ -674,6 +706,16 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
         size = static_cast<std::size_t>(sched.end - next);
         std::swap(wave, next);
         linked = AllLinked(links, wave, size);
+        evaluated += sched.absorbed;
+        if (size == 0 && sched.absorbed > 0) {
+            // A wave of sinks alone, already evaluated.
+            ++waves;
+            ++stamp;
+            if (stamp == 0) {
+                std::fill(stamps_.begin(), stamps_.end(), 0);
+                stamp = 1;
+            }
+        }
     }
     waveStamp_ = stamp;
     waveCount = waves;
@@ -682,7 +724,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
 
 // Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
 // The stack holds only connections that pass values on; input pins just schedule their owner.
-std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
+Netlist::Scheduler Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
     stack_.clear();
     LConnection* from = c;
     std::size_t next = 0;
@@ -693,7 +735,12 @@ std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
                 continue;
             }
             if (d->IsInput) {
-                sched.Add(d->Owner->netIndex_);
+                const std::uint32_t index = d->Owner->netIndex_;
+                if (sched.absorb && elements_[index].sink) {
+                    sched.Absorb(index, d->Value);
+                } else {
+                    sched.Add(index);
+                }
                 continue;
             }
             stack_.push_back({from, next});
@@ -702,7 +749,7 @@ std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
             continue;
         }
         if (stack_.empty()) {
-            return sched.end;
+            return sched;
         }
         from = stack_.back().c;
         next = stack_.back().next;
