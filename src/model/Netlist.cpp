@@ -406,22 +406,41 @@ void Netlist::Relink(std::uint32_t element) {
     Link& link = links_[element];
     link = {};
     const Element& e = elements_[element];
-    if (e.gate == nullptr || !e.early) {
+    const bool rule = e.op <= Op::Xnor  ? e.inputs <= 2
+                      : e.op == Op::Not ? e.inputs == 1
+                                        : e.op == Op::Source && e.inputs == 0;
+    if (e.gate == nullptr || !e.early || !rule) {
         return;
     }
     const Walk& w = walks_[e.walks];
-    if (!w.compiled || w.count != 1 || steps_[w.first].target == 0 ||
-        (steps_[w.first].target & kSink) != 0) {
+    if (!w.compiled || w.count > 2) {
         return;
     }
-    link = {pins_[e.pins + e.inputs], steps_[w.first].value, e.inputs > 0 ? pins_[e.pins] : nullptr,
-            steps_[w.first].target, e.op == Op::Not};
+    const Step* s = steps_.data() + w.first;
+    if (std::any_of(s, s + w.count, [](const Step& step) { return step.target == 0; })) {
+        return;
+    }
+    for (std::uint32_t k = 0; k < w.count; ++k) {
+        link.to[k] = s[k].value;
+        link.target[k] = s[k].target;
+    }
+    for (std::uint32_t k = 0; k <= e.inputs; ++k) {
+        link.p[k] = pins_[e.pins + k];
+    }
+    link.out = link.p[e.inputs];
+    if (e.op == Op::Source) {
+        link.p[1] = e.state;
+    }
+    link.op = e.op;
+    link.inputs = e.inputs;
+    link.steps = static_cast<std::uint8_t>(w.count);
+    link.linked = true;
 }
 
 // Whether every element of the wave is linked; a wave of none is not.
 bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size) {
     for (std::size_t k = 0; k < size; ++k) {
-        if (links[wave[k]].next == 0) {
+        if (!links[wave[k]].linked) {
             return false;
         }
     }
@@ -429,11 +448,11 @@ bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_
 }
 
 namespace {
-template <class Element, class Op>
-[[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
-    const std::uint8_t n = e.inputs;
-    auto pin = [p](int i) -> std::uint8_t& { return *p[i]; };
-    switch (e.op) {
+// The rules of the gates, the sources and the lamps, which need no element behind them.
+template <class Op>
+[[gnu::always_inline]] inline void EvaluateRule(Op op, std::uint8_t n, std::uint8_t* state,
+                                                std::uint8_t* const* p) {
+    switch (op) {
         case Op::And:
         case Op::Nand: {
             std::uint8_t r = *p[0];
@@ -442,7 +461,7 @@ template <class Element, class Op>
                     r = kLow;
                 }
             }
-            *p[n] = e.op == Op::And ? r : r == kLow ? kHigh : kLow;
+            *p[n] = op == Op::And ? r : r == kLow ? kHigh : kLow;
             break;
         }
         case Op::Or:
@@ -453,7 +472,7 @@ template <class Element, class Op>
                     r = kHigh;
                 }
             }
-            *p[n] = e.op == Op::Or ? r : r == kHigh ? kLow : kHigh;
+            *p[n] = op == Op::Or ? r : r == kHigh ? kLow : kHigh;
             break;
         }
         case Op::Xor:
@@ -464,18 +483,27 @@ template <class Element, class Op>
                     r ^= 1;
                 }
             }
-            *p[n] = e.op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
+            *p[n] = op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
             break;
         }
         case Op::Not:
             *p[1] = *p[0] == kLow ? kHigh : kLow;
             break;
         case Op::Source:
-            *p[0] = *e.state;
+            *p[0] = *state;
             break;
         case Op::Lamp:
-            *e.state = *p[0];
+            *state = *p[0];
             break;
+        default:
+            break;
+    }
+}
+
+template <class Element, class Op>
+[[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
+    auto pin = [p](int i) -> std::uint8_t& { return *p[i]; };
+    switch (e.op) {
         case Op::JK:
             static_cast<LJKFlipFlop*>(e.gate)->Step(pin);
             break;
@@ -490,6 +518,9 @@ template <class Element, class Op>
             break;
         case Op::Other:
             e.gate->Evaluate();
+            break;
+        default:
+            EvaluateRule(e.op, e.inputs, e.state, p);
             break;
     }
 }
@@ -548,64 +579,107 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             stamp = 1;
         }
         if (linked) {
-            // A wave of linked elements alone, without the lists: each followed to its one
-            // input pin right after its evaluation, while that pin belongs to no element of this
-            // wave, which would read it still to come.
+            // A wave of linked elements alone, without the lists: each followed to its pins
+            // right after its evaluation, while none belongs to an element of this wave, which
+            // would read it still to come.
             const std::uint32_t current = stamp - 1;
-            std::size_t n = 0;
+            Scheduler sched{stamps, stamp, next, elements, 0, waves < LCircuit::kWaveLimit};
+            // The pins of one element, reached with v.
+            auto follow = [&sched, links, &linked](const Link& link, std::uint8_t v) {
+                for (std::uint32_t j = 0; j < link.steps; ++j) {
+                    if (*link.to[j] == v) {
+                        continue;
+                    }
+                    *link.to[j] = v;
+                    const std::uint32_t target = link.target[j];
+                    if ((target & kSink) != 0 && sched.absorb) {
+                        sched.Absorb((target & ~kSink) - 1, v);
+                        continue;
+                    }
+                    const std::uint32_t t = (target & ~kSink) - 1;
+                    if (sched.stamps[t] != sched.stamp) {
+                        sched.stamps[t] = sched.stamp;
+                        *sched.end++ = t;
+                        linked = linked && links[t].linked;
+                    }
+                }
+            };
             std::size_t k = 0;
             for (; k < size; ++k) {
-                const std::uint32_t i = wave[k];
-                const Link& link = links[i];
-                const std::uint8_t old = *link.out;
-                if (link.invert) {
-                    *link.out = *link.in == kLow ? kHigh : kLow;
+                const Link& link = links[wave[k]];
+                std::uint8_t* out = link.out;
+                const std::uint8_t old = *out;
+                if (link.op == Op::Not) {
+                    *out = *link.p[0] == kLow ? kHigh : kLow;
                 } else {
-                    const Element& e = elements[i];
-                    Evaluate<Element, Op>(e, pins + e.pins);
+                    EvaluateRule(link.op, link.inputs, link.p[1], link.p);
                 }
-                const std::uint8_t v = *link.out;
-                if (v == old || *link.value == v) {
+                const std::uint8_t v = *out;
+                if (v == old) {
                     continue;
                 }
-                const std::uint32_t t = link.next - 1;
-                if (stamps[t] == current) {
+                if (link.steps == 1) {
+                    // As below, for the one pin of a chain.
+                    std::uint8_t* to = link.to[0];
+                    const std::uint32_t target = link.target[0];
+                    if (*to == v) {
+                        continue;
+                    }
+                    if ((target & kSink) != 0 && sched.absorb) {
+                        *to = v;
+                        sched.Absorb((target & ~kSink) - 1, v);
+                        continue;
+                    }
+                    const std::uint32_t t = (target & ~kSink) - 1;
+                    const std::uint32_t at = stamps[t];
+                    if (at == current) {
+                        olds[k] = old;
+                        break;
+                    }
+                    *to = v;
+                    if (at != stamp) {
+                        stamps[t] = stamp;
+                        *sched.end++ = t;
+                        linked = linked && links[t].linked;
+                    }
+                    continue;
+                }
+                // A pin of this wave's elements leaves the element to the lists, whole.
+                bool clash = false;
+                for (std::uint32_t j = 0; j < link.steps; ++j) {
+                    const std::uint32_t target = link.target[j];
+                    const bool absorbed = (target & kSink) != 0 && sched.absorb;
+                    clash = clash || (*link.to[j] != v && !absorbed &&
+                                      stamps[(target & ~kSink) - 1] == current);
+                }
+                if (clash) {
                     olds[k] = old;
                     break;
                 }
-                *link.value = v;
-                if (stamps[t] != stamp) {
-                    stamps[t] = stamp;
-                    next[n++] = t;
-                    linked = linked && links[t].next != 0;
-                }
+                follow(link, v);
             }
             evaluated += size;
             if (k < size) {
                 // The rest as the lists would: every evaluation before any follow.
                 for (std::size_t j = k + 1; j < size; ++j) {
-                    const std::uint32_t i = wave[j];
-                    const Element& e = elements[i];
-                    olds[j] = *links[i].out;
-                    Evaluate<Element, Op>(e, pins + e.pins);
+                    const Link& link = links[wave[j]];
+                    olds[j] = *link.out;
+                    EvaluateRule(link.op, link.inputs, link.p[1], link.p);
                 }
                 for (; k < size; ++k) {
                     const Link& link = links[wave[k]];
                     const std::uint8_t v = *link.out;
-                    if (v == olds[k] || *link.value == v) {
-                        continue;
-                    }
-                    *link.value = v;
-                    const std::uint32_t t = link.next - 1;
-                    if (stamps[t] != stamp) {
-                        stamps[t] = stamp;
-                        next[n++] = t;
-                        linked = linked && links[t].next != 0;
+                    if (v != olds[k]) {
+                        follow(link, v);
                     }
                 }
             }
-            size = n;
+            size = static_cast<std::size_t>(sched.end - next);
             std::swap(wave, next);
+            evaluated += sched.absorbed;
+            if (size == 0 && sched.absorbed > 0) {
+                SinksAlone(waves, stamp);
+            }
             continue;
         }
         Scheduler sched{stamps, stamp, next, elements, 0, waves < LCircuit::kWaveLimit};
@@ -708,18 +782,22 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
         linked = AllLinked(links, wave, size);
         evaluated += sched.absorbed;
         if (size == 0 && sched.absorbed > 0) {
-            // A wave of sinks alone, already evaluated.
-            ++waves;
-            ++stamp;
-            if (stamp == 0) {
-                std::fill(stamps_.begin(), stamps_.end(), 0);
-                stamp = 1;
-            }
+            SinksAlone(waves, stamp);
         }
     }
     waveStamp_ = stamp;
     waveCount = waves;
     evaluations += evaluated;
+}
+
+// A wave of sinks alone, already evaluated, ends the pass.
+void Netlist::SinksAlone(std::int32_t& waves, std::uint32_t& stamp) {
+    ++waves;
+    ++stamp;
+    if (stamp == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp = 1;
+    }
 }
 
 // Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.

@@ -95,16 +95,20 @@ class Netlist {
         bool queued;  // in dirty_
     };
 
-    // An element whose one output is early and reaches a single input pin through its one
-    // wire: a wave of such elements alone schedules only those pins' elements, so it runs
-    // without the lists.
-    struct Link {
+    // A source, a NOT or a basic gate of at most two inputs whose one output is early and
+    // reaches at most two input pins, each through a wire of its own: a wave of such elements
+    // alone runs from these records, without the lists. One cache line each.
+    struct alignas(64) Link {
         std::uint8_t* out;
-        std::uint8_t* value;  // of the input pin
-        std::uint8_t* in;     // the element's first input, which a NOT reads
-        std::uint32_t next;   // its element's index + 1, or 0 when this is no link
-        bool invert;          // the element is a NOT
+        std::uint8_t* p[3];   // the element's pins, inputs then its output; a source's State next
+        std::uint8_t* to[2];  // the input pins
+        std::uint32_t target[2];  // their elements, as a step has them
+        Op op;
+        std::uint8_t inputs;
+        std::uint8_t steps;
+        bool linked;  // false when this is no link
     };
+    static_assert(sizeof(Link) == 64);
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
     // then differs from old, the value before its element's evaluation.
@@ -161,6 +165,7 @@ class Netlist {
     void FindEarlyPins();
     void Classify(Element& e);
     void Relink(std::uint32_t element);
+    void SinksAlone(std::int32_t& waves, std::uint32_t& stamp);
     static bool AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size);
     Scheduler FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
