@@ -406,14 +406,11 @@ void Netlist::Relink(std::uint32_t element) {
     Link& link = links_[element];
     link = {};
     const Element& e = elements_[element];
-    const bool rule = e.op <= Op::Xnor  ? e.inputs <= 2
-                      : e.op == Op::Not ? e.inputs == 1
-                                        : e.op == Op::Source && e.inputs == 0;
-    if (e.gate == nullptr || !e.early || !rule) {
+    if (e.gate == nullptr || !e.direct) {
         return;
     }
-    const Walk& w = walks_[e.walks];
-    if (!w.compiled || w.count > 2) {
+    const Walk& w = walks_[e.walks + e.main];
+    if (w.count > 2) {
         return;
     }
     const Step* s = steps_.data() + w.first;
@@ -424,14 +421,20 @@ void Netlist::Relink(std::uint32_t element) {
         link.to[k] = s[k].value;
         link.target[k] = s[k].target;
     }
-    for (std::uint32_t k = 0; k <= e.inputs; ++k) {
-        link.p[k] = pins_[e.pins + k];
+    // Any other element is evaluated through its record.
+    const bool rule = e.op <= Op::Xnor  ? e.inputs <= 2
+                      : e.op == Op::Not ? e.inputs == 1
+                                        : e.op == Op::Source && e.inputs == 0;
+    link.op = rule ? e.op : Op::Other;
+    link.out = pins_[e.pins + e.inputs + e.main];
+    if (rule) {
+        for (std::uint32_t k = 0; k <= e.inputs; ++k) {
+            link.p[k] = pins_[e.pins + k];
+        }
+        if (e.op == Op::Source) {
+            link.p[1] = e.state;
+        }
     }
-    link.out = link.p[e.inputs];
-    if (e.op == Op::Source) {
-        link.p[1] = e.state;
-    }
-    link.op = e.op;
     link.inputs = e.inputs;
     link.steps = static_cast<std::uint8_t>(w.count);
     link.linked = true;
@@ -604,15 +607,24 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                     }
                 }
             };
+            auto evaluate = [elements, pins](std::uint32_t i, const Link& link) {
+                if (link.op == Op::Other) {
+                    const Element& e = elements[i];
+                    Evaluate<Element, Op>(e, pins + e.pins);
+                } else {
+                    EvaluateRule(link.op, link.inputs, link.p[1], link.p);
+                }
+            };
             std::size_t k = 0;
             for (; k < size; ++k) {
-                const Link& link = links[wave[k]];
+                const std::uint32_t i = wave[k];
+                const Link& link = links[i];
                 std::uint8_t* out = link.out;
                 const std::uint8_t old = *out;
                 if (link.op == Op::Not) {
                     *out = *link.p[0] == kLow ? kHigh : kLow;
                 } else {
-                    EvaluateRule(link.op, link.inputs, link.p[1], link.p);
+                    evaluate(i, link);
                 }
                 const std::uint8_t v = *out;
                 if (v == old) {
@@ -664,7 +676,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                 for (std::size_t j = k + 1; j < size; ++j) {
                     const Link& link = links[wave[j]];
                     olds[j] = *link.out;
-                    EvaluateRule(link.op, link.inputs, link.p[1], link.p);
+                    evaluate(wave[j], link);
                 }
                 for (; k < size; ++k) {
                     const Link& link = links[wave[k]];

@@ -95,9 +95,10 @@ class Netlist {
         bool queued;  // in dirty_
     };
 
-    // A source, a NOT or a basic gate of at most two inputs whose one output is early and
-    // reaches at most two input pins, each through a wire of its own: a wave of such elements
-    // alone runs from these records, without the lists. One cache line each.
+    // A direct element whose main output reaches at most two input pins, each through a wire
+    // of its own: a wave of such elements alone runs from these records, without the lists.
+    // A source, a NOT or a basic gate of at most two inputs is evaluated from here too (op Other
+    // for the rest, evaluated through their records). One cache line each.
     struct alignas(64) Link {
         std::uint8_t* out;
         std::uint8_t* p[3];   // the element's pins, inputs then its output; a source's State next
