@@ -89,8 +89,9 @@ bool Pins(const LGate* g, std::size_t inputs, std::size_t outputs) {
 }
 }  // namespace
 
+// The flag first: the type is compared by name.
 bool Netlist::IsSink(const LGate* g) {
-    return typeid(*g) == typeid(LOutputGate) && Pins(g, 1, 0);
+    return g->IsOutputLamp && typeid(*g) == typeid(LOutputGate) && Pins(g, 1, 0);
 }
 
 // The element's record, its pins appended; its walks are to follow at e.walks.
