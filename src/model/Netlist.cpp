@@ -89,6 +89,11 @@ bool Pins(const LGate* g, std::size_t inputs, std::size_t outputs) {
 }
 }  // namespace
 
+// The flag first: the type is compared by name.
+bool Netlist::IsSink(const LGate* g) {
+    return g->IsOutputLamp && typeid(*g) == typeid(LOutputGate) && Pins(g, 1, 0);
+}
+
 // The element's record, its pins appended; its walks are to follow at e.walks.
 Netlist::Element Netlist::Record(LGate* g) {
     Element e{};
@@ -130,6 +135,7 @@ Netlist::Element Netlist::Record(LGate* g) {
         e.op = Op::Other;
     }
     e.lamp = g->IsOutputLamp;
+    e.sink = IsSink(g);
     e.inputs = static_cast<std::uint8_t>(g->inputCount_);
     e.outputs = static_cast<std::uint8_t>(g->pinCount_ - g->inputCount_);
     e.pins = static_cast<std::uint32_t>(pins_.size());
@@ -270,9 +276,7 @@ bool Netlist::Patch() {
             w.count = static_cast<std::uint32_t>(steps_.size()) - w.first;
             w.early = net.count == 1;
             const std::uint32_t owner = w.pin->Owner->netIndex_;
-            Element& e = elements_[owner];
-            e.early = e.outputs == 1 && w.early;
-            e.direct = e.early && w.compiled;
+            Classify(elements_[owner]);
             Relink(owner);
         }
     }
@@ -327,7 +331,9 @@ bool Netlist::Compile(LConnection* pin, std::uint32_t mark, std::size_t budget) 
         }
         d->mark_ = mark;
         const auto step = static_cast<std::uint32_t>(steps_.size());
-        steps_.push_back({&d->Value, 0, d->IsInput ? d->Owner->netIndex_ + 1 : 0});
+        const std::uint32_t target =
+            d->IsInput ? (d->Owner->netIndex_ + 1) | (IsSink(d->Owner) ? kSink : 0) : 0;
+        steps_.push_back({&d->Value, 0, target});
         if (!d->IsInput) {
             buildStack_.push_back({d, w, 0, step});
         }
@@ -369,30 +375,76 @@ void Netlist::FindEarlyPins() {
         w.early = netOutputs_[w.pin->mark_ - base] == 1;
     }
     for (Element& e : elements_) {
-        e.early = e.outputs == 1 && walks_[e.walks].early;
-        e.direct = e.early && walks_[e.walks].compiled;
+        Classify(e);
     }
+}
+
+// An output wired to nothing but itself has nothing to follow: an element whose other outputs
+// are all such is direct when that one is.
+void Netlist::Classify(Element& e) {
+    const Walk* w = walks_.data() + e.walks;
+    e.early = e.outputs == 1 && w[0].early;
+    e.direct = false;
+    e.main = 0;
+    if (e.outputs == 0 || e.lamp) {
+        return;
+    }
+    std::uint8_t main = e.outputs;
+    for (std::uint8_t o = 0; o < e.outputs; ++o) {
+        if (w[o].compiled && w[o].count == 0) {
+            continue;
+        }
+        if (main != e.outputs) {
+            return;
+        }
+        main = o;
+    }
+    e.main = main == e.outputs ? 0 : main;
+    e.direct = w[e.main].early && w[e.main].compiled;
 }
 
 void Netlist::Relink(std::uint32_t element) {
     Link& link = links_[element];
     link = {};
     const Element& e = elements_[element];
-    if (e.gate == nullptr || !e.early) {
+    if (e.gate == nullptr || !e.direct) {
         return;
     }
-    const Walk& w = walks_[e.walks];
-    if (!w.compiled || w.count != 1 || steps_[w.first].target == 0) {
+    const Walk& w = walks_[e.walks + e.main];
+    if (w.count > 2) {
         return;
     }
-    link = {pins_[e.pins + e.inputs], steps_[w.first].value, e.inputs > 0 ? pins_[e.pins] : nullptr,
-            steps_[w.first].target, e.op == Op::Not};
+    const Step* s = steps_.data() + w.first;
+    if (std::any_of(s, s + w.count, [](const Step& step) { return step.target == 0; })) {
+        return;
+    }
+    for (std::uint32_t k = 0; k < w.count; ++k) {
+        link.to[k] = s[k].value;
+        link.target[k] = s[k].target;
+    }
+    // Any other element is evaluated through its record.
+    const bool rule = e.op <= Op::Xnor  ? e.inputs <= 2
+                      : e.op == Op::Not ? e.inputs == 1
+                                        : e.op == Op::Source && e.inputs == 0;
+    link.op = rule ? e.op : Op::Other;
+    link.out = pins_[e.pins + e.inputs + e.main];
+    if (rule) {
+        for (std::uint32_t k = 0; k <= e.inputs; ++k) {
+            link.p[k] = pins_[e.pins + k];
+        }
+        if (e.op == Op::Source) {
+            link.p[1] = e.state;
+        }
+    }
+    link.inputs = e.inputs;
+    link.steps = static_cast<std::uint8_t>(w.count);
+    link.linked = true;
 }
 
 // Whether every element of the wave is linked; a wave of none is not.
 bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size) {
     for (std::size_t k = 0; k < size; ++k) {
-        if (links[wave[k]].next == 0) {
+        if (!links[wave[k]].linked) {
             return false;
         }
     }
@@ -400,11 +452,11 @@ bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_
 }
 
 namespace {
-template <class Element, class Op>
-[[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
-    const std::uint8_t n = e.inputs;
-    auto pin = [p](int i) -> std::uint8_t& { return *p[i]; };
-    switch (e.op) {
+// The rules of the gates, the sources and the lamps, which need no element behind them.
+template <class Op>
+[[gnu::always_inline]] inline void EvaluateRule(Op op, std::uint8_t n, std::uint8_t* state,
+                                                std::uint8_t* const* p) {
+    switch (op) {
         case Op::And:
         case Op::Nand: {
             std::uint8_t r = *p[0];
@@ -413,7 +465,7 @@ template <class Element, class Op>
                     r = kLow;
                 }
             }
-            *p[n] = e.op == Op::And ? r : r == kLow ? kHigh : kLow;
+            *p[n] = op == Op::And ? r : r == kLow ? kHigh : kLow;
             break;
         }
         case Op::Or:
@@ -424,7 +476,7 @@ template <class Element, class Op>
                     r = kHigh;
                 }
             }
-            *p[n] = e.op == Op::Or ? r : r == kHigh ? kLow : kHigh;
+            *p[n] = op == Op::Or ? r : r == kHigh ? kLow : kHigh;
             break;
         }
         case Op::Xor:
@@ -435,18 +487,27 @@ template <class Element, class Op>
                     r ^= 1;
                 }
             }
-            *p[n] = e.op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
+            *p[n] = op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
             break;
         }
         case Op::Not:
             *p[1] = *p[0] == kLow ? kHigh : kLow;
             break;
         case Op::Source:
-            *p[0] = *e.state;
+            *p[0] = *state;
             break;
         case Op::Lamp:
-            *e.state = *p[0];
+            *state = *p[0];
             break;
+        default:
+            break;
+    }
+}
+
+template <class Element, class Op>
+[[gnu::always_inline]] inline void Evaluate(const Element& e, std::uint8_t* const* p) {
+    auto pin = [p](int i) -> std::uint8_t& { return *p[i]; };
+    switch (e.op) {
         case Op::JK:
             static_cast<LJKFlipFlop*>(e.gate)->Step(pin);
             break;
@@ -461,6 +522,9 @@ template <class Element, class Op>
             break;
         case Op::Other:
             e.gate->Evaluate();
+            break;
+        default:
+            EvaluateRule(e.op, e.inputs, e.state, p);
             break;
     }
 }
@@ -477,7 +541,7 @@ template <class Step, class Scheduler>
         }
         *s->value = v;
         if (s->target != 0) {
-            sched.Add(s->target - 1);
+            sched.Reach(s->target, v);
         }
         ++s;
     }
@@ -519,67 +583,119 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             stamp = 1;
         }
         if (linked) {
-            // A wave of linked elements alone, without the lists: each followed to its one
-            // input pin right after its evaluation, while that pin belongs to no element of this
-            // wave, which would read it still to come.
+            // A wave of linked elements alone, without the lists: each followed to its pins
+            // right after its evaluation, while none belongs to an element of this wave, which
+            // would read it still to come.
             const std::uint32_t current = stamp - 1;
-            std::size_t n = 0;
+            Scheduler sched{stamps, stamp, next, elements, 0, waves < LCircuit::kWaveLimit};
+            // The pins of one element, reached with v.
+            auto follow = [&sched, links, &linked](const Link& link, std::uint8_t v) {
+                for (std::uint32_t j = 0; j < link.steps; ++j) {
+                    if (*link.to[j] == v) {
+                        continue;
+                    }
+                    *link.to[j] = v;
+                    const std::uint32_t target = link.target[j];
+                    if ((target & kSink) != 0 && sched.absorb) {
+                        sched.Absorb((target & ~kSink) - 1, v);
+                        continue;
+                    }
+                    const std::uint32_t t = (target & ~kSink) - 1;
+                    if (sched.stamps[t] != sched.stamp) {
+                        sched.stamps[t] = sched.stamp;
+                        *sched.end++ = t;
+                        linked = linked && links[t].linked;
+                    }
+                }
+            };
+            auto evaluate = [elements, pins](std::uint32_t i, const Link& link) {
+                if (link.op == Op::Other) {
+                    const Element& e = elements[i];
+                    Evaluate<Element, Op>(e, pins + e.pins);
+                } else {
+                    EvaluateRule(link.op, link.inputs, link.p[1], link.p);
+                }
+            };
             std::size_t k = 0;
             for (; k < size; ++k) {
                 const std::uint32_t i = wave[k];
                 const Link& link = links[i];
-                const std::uint8_t old = *link.out;
-                if (link.invert) {
-                    *link.out = *link.in == kLow ? kHigh : kLow;
+                std::uint8_t* out = link.out;
+                const std::uint8_t old = *out;
+                if (link.op == Op::Not) {
+                    *out = *link.p[0] == kLow ? kHigh : kLow;
                 } else {
-                    const Element& e = elements[i];
-                    Evaluate<Element, Op>(e, pins + e.pins);
+                    evaluate(i, link);
                 }
-                const std::uint8_t v = *link.out;
-                if (v == old || *link.value == v) {
+                const std::uint8_t v = *out;
+                if (v == old) {
                     continue;
                 }
-                const std::uint32_t t = link.next - 1;
-                if (stamps[t] == current) {
+                if (link.steps == 1) {
+                    // As below, for the one pin of a chain.
+                    std::uint8_t* to = link.to[0];
+                    const std::uint32_t target = link.target[0];
+                    if (*to == v) {
+                        continue;
+                    }
+                    if ((target & kSink) != 0 && sched.absorb) {
+                        *to = v;
+                        sched.Absorb((target & ~kSink) - 1, v);
+                        continue;
+                    }
+                    const std::uint32_t t = (target & ~kSink) - 1;
+                    const std::uint32_t at = stamps[t];
+                    if (at == current) {
+                        olds[k] = old;
+                        break;
+                    }
+                    *to = v;
+                    if (at != stamp) {
+                        stamps[t] = stamp;
+                        *sched.end++ = t;
+                        linked = linked && links[t].linked;
+                    }
+                    continue;
+                }
+                // A pin of this wave's elements leaves the element to the lists, whole.
+                bool clash = false;
+                for (std::uint32_t j = 0; j < link.steps; ++j) {
+                    const std::uint32_t target = link.target[j];
+                    const bool absorbed = (target & kSink) != 0 && sched.absorb;
+                    clash = clash || (*link.to[j] != v && !absorbed &&
+                                      stamps[(target & ~kSink) - 1] == current);
+                }
+                if (clash) {
                     olds[k] = old;
                     break;
                 }
-                *link.value = v;
-                if (stamps[t] != stamp) {
-                    stamps[t] = stamp;
-                    next[n++] = t;
-                    linked = linked && links[t].next != 0;
-                }
+                follow(link, v);
             }
             evaluated += size;
             if (k < size) {
                 // The rest as the lists would: every evaluation before any follow.
                 for (std::size_t j = k + 1; j < size; ++j) {
-                    const std::uint32_t i = wave[j];
-                    const Element& e = elements[i];
-                    olds[j] = *links[i].out;
-                    Evaluate<Element, Op>(e, pins + e.pins);
+                    const Link& link = links[wave[j]];
+                    olds[j] = *link.out;
+                    evaluate(wave[j], link);
                 }
                 for (; k < size; ++k) {
                     const Link& link = links[wave[k]];
                     const std::uint8_t v = *link.out;
-                    if (v == olds[k] || *link.value == v) {
-                        continue;
-                    }
-                    *link.value = v;
-                    const std::uint32_t t = link.next - 1;
-                    if (stamps[t] != stamp) {
-                        stamps[t] = stamp;
-                        next[n++] = t;
-                        linked = linked && links[t].next != 0;
+                    if (v != olds[k]) {
+                        follow(link, v);
                     }
                 }
             }
-            size = n;
+            size = static_cast<std::size_t>(sched.end - next);
             std::swap(wave, next);
+            evaluated += sched.absorbed;
+            if (size == 0 && sched.absorbed > 0) {
+                SinksAlone(waves, stamp);
+            }
             continue;
         }
-        Scheduler sched{stamps, stamp, next};
+        Scheduler sched{stamps, stamp, next, elements, 0, waves < LCircuit::kWaveLimit};
         // While the elements are early and their walks compiled, each is followed right after
         // its evaluation, up to a pin of an element of this wave, which would read it still to
         // come: from there on every evaluation comes first, as the lists have them.
@@ -593,14 +709,14 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             if (!e.direct) {
                 break;
             }
-            std::uint8_t* out = pins[e.pins + e.inputs];
+            std::uint8_t* out = pins[e.pins + e.inputs + e.main];
             const std::uint8_t old = *out;
             Evaluate<Element, Op>(e, pins + e.pins);
             const std::uint8_t v = *out;
             if (v == old) {
                 continue;
             }
-            const Walk& w = allWalks[e.walks];
+            const Walk& w = allWalks[e.walks + e.main];
             const Step* s = steps + w.first;
             const Step* end = s + w.count;
             while (s < end) {
@@ -608,8 +724,11 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                     s += 1 + s->skip;
                     continue;
                 }
-                if (s->target != 0) {
-                    const std::uint32_t t = s->target - 1;
+                if ((s->target & kSink) != 0 && sched.absorb) {
+                    *s->value = v;
+                    sched.Absorb((s->target & ~kSink) - 1, v);
+                } else if (s->target != 0) {
+                    const std::uint32_t t = (s->target & ~kSink) - 1;
                     const std::uint32_t at = stamps[t];
                     if (at == current) {
                         break;
@@ -666,7 +785,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
                 continue;
             }
             if (!w.compiled) {
-                sched.end = FollowThroughItems(w.pin, sched);
+                sched = FollowThroughItems(w.pin, sched);
                 continue;
             }
             FollowSteps(steps + w.first, steps + w.first + w.count, v, sched);
@@ -674,15 +793,29 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
         size = static_cast<std::size_t>(sched.end - next);
         std::swap(wave, next);
         linked = AllLinked(links, wave, size);
+        evaluated += sched.absorbed;
+        if (size == 0 && sched.absorbed > 0) {
+            SinksAlone(waves, stamp);
+        }
     }
     waveStamp_ = stamp;
     waveCount = waves;
     evaluations += evaluated;
 }
 
+// A wave of sinks alone, already evaluated, ends the pass.
+void Netlist::SinksAlone(std::int32_t& waves, std::uint32_t& stamp) {
+    ++waves;
+    ++stamp;
+    if (stamp == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp = 1;
+    }
+}
+
 // Depth first in wire-list order, with an explicit stack so long chains cannot overflow it.
 // The stack holds only connections that pass values on; input pins just schedule their owner.
-std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
+Netlist::Scheduler Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
     stack_.clear();
     LConnection* from = c;
     std::size_t next = 0;
@@ -693,7 +826,12 @@ std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
                 continue;
             }
             if (d->IsInput) {
-                sched.Add(d->Owner->netIndex_);
+                const std::uint32_t index = d->Owner->netIndex_;
+                if (sched.absorb && elements_[index].sink) {
+                    sched.Absorb(index, d->Value);
+                } else {
+                    sched.Add(index);
+                }
                 continue;
             }
             stack_.push_back({from, next});
@@ -702,7 +840,7 @@ std::uint32_t* Netlist::FollowThroughItems(LConnection* c, Scheduler sched) {
             continue;
         }
         if (stack_.empty()) {
-            return sched.end;
+            return sched;
         }
         from = stack_.back().c;
         next = stack_.back().next;

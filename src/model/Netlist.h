@@ -59,9 +59,11 @@ class Netlist {
         Op op;
         bool lamp;
         bool early;   // one output, and that one early (below)
-        bool direct;  // early, and its walk compiled
+        bool direct;  // its outputs but main wired to nothing, main early and its walk compiled
+        bool sink;    // a lamp of one input: its evaluation reaches nothing but its state
         std::uint8_t inputs;
         std::uint8_t outputs;
+        std::uint8_t main;
         std::uint32_t pins;   // first of its pins in pins_, inputs then outputs
         std::uint32_t walks;  // first of its outputs' walks in walks_
         std::uint8_t* state;  // a source's or a lamp's State
@@ -71,7 +73,8 @@ class Netlist {
 
     // One step of a compiled walk: the value a wire carries the walk's value into, how many
     // steps beyond this one belong to the part of the net reached through it, and the element
-    // to schedule when it is an input pin (index + 1, or 0).
+    // to schedule when it is an input pin (index + 1, or 0; kSink set for a sink).
+    static constexpr std::uint32_t kSink = 1u << 31;
     struct Step {
         std::uint8_t* value;
         std::uint32_t skip;
@@ -92,16 +95,21 @@ class Netlist {
         bool queued;  // in dirty_
     };
 
-    // An element whose one output is early and reaches a single input pin through its one
-    // wire: a wave of such elements alone schedules only those pins' elements, so it runs
-    // without the lists.
-    struct Link {
+    // A direct element whose main output reaches at most two input pins, each through a wire
+    // of its own: a wave of such elements alone runs from these records, without the lists.
+    // A source, a NOT or a basic gate of at most two inputs is evaluated from here too (op Other
+    // for the rest, evaluated through their records). One cache line each.
+    struct alignas(64) Link {
         std::uint8_t* out;
-        std::uint8_t* value;  // of the input pin
-        std::uint8_t* in;     // the element's first input, which a NOT reads
-        std::uint32_t next;   // its element's index + 1, or 0 when this is no link
-        bool invert;          // the element is a NOT
+        std::uint8_t* p[3];   // the element's pins, inputs then its output; a source's State next
+        std::uint8_t* to[2];  // the input pins
+        std::uint32_t target[2];  // their elements, as a step has them
+        Op op;
+        std::uint8_t inputs;
+        std::uint8_t steps;
+        bool linked;  // false when this is no link
     };
+    static_assert(sizeof(Link) == 64);
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
     // then differs from old, the value before its element's evaluation.
@@ -113,18 +121,42 @@ class Netlist {
 
     // Where a wave's scheduling stands. Kept in locals while a wave runs: every value written
     // is a byte store, which the compiler must assume could change any member.
+    //
+    // A sink reached while a wave follows is evaluated at once instead of in the next wave: it
+    // would read the last value written to its pin, and it passes nothing on. It still counts
+    // in the next wave (absorbed), which then runs even with no element listed. The last wave
+    // the limit lets run lists its sinks, which are then never evaluated.
     struct Scheduler {
         std::uint32_t* stamps;
         std::uint32_t stamp;
         std::uint32_t* end;  // of the next wave
+        const Element* elements;
+        std::uint32_t absorbed;  // sinks evaluated for the next wave
+        bool absorb;
         void Add(std::uint32_t index) {
             if (stamps[index] != stamp) {
                 stamps[index] = stamp;
                 *end++ = index;
             }
         }
+        void Absorb(std::uint32_t index, std::uint8_t v) {
+            *elements[index].state = v;
+            if (stamps[index] != stamp) {
+                stamps[index] = stamp;
+                ++absorbed;
+            }
+        }
+        // A step's target, its pin just set to v.
+        void Reach(std::uint32_t target, std::uint8_t v) {
+            if ((target & kSink) != 0 && absorb) {
+                Absorb((target & ~kSink) - 1, v);
+            } else {
+                Add((target & ~kSink) - 1);
+            }
+        }
     };
 
+    static bool IsSink(const LGate* g);
     Element Record(LGate* g);
     // Walks the net from c (connections but input pins) with mark, adding its live outputs'
     // walks to outputs; returns the connections and wires looked at.
@@ -132,9 +164,11 @@ class Netlist {
     bool MarksLeft(std::size_t n) const { return marks_ <= UINT32_MAX - n; }
     void CompactSteps();
     void FindEarlyPins();
+    void Classify(Element& e);
     void Relink(std::uint32_t element);
+    void SinksAlone(std::int32_t& waves, std::uint32_t& stamp);
     static bool AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size);
-    std::uint32_t* FollowThroughItems(LConnection* c, Scheduler sched);
+    Scheduler FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
     bool Compile(LConnection* pin, std::uint32_t mark, std::size_t budget);
 

@@ -684,4 +684,45 @@ TEST(EngineAgainstReference, ElementsFedFromTheirOwnWave) {
     }
 }
 
+// As above, but the feeding NOT drives another NOT first and the gate through its second wire,
+// and the gate drives the NOT after it and a lamp: the pin of this wave comes up only at an
+// element's second pin.
+TEST(EngineAgainstReference, ElementsFedFromTheirOwnWaveThroughASecondPin) {
+    struct Case {
+        const char* name;
+        bool xorGate;
+        bool notFirst;  // the switch wired to the NOT before the gate
+    };
+    for (const Case& t :
+         {Case{"xor, not first", true, true}, Case{"xor, gate first", true, false},
+          Case{"and, not first", false, true}, Case{"and, gate first", false, false}}) {
+        SCOPED_TRACE(t.name);
+        Pair p;
+        p.Each([&t](LCircuit& c) {
+            LSwitchGate* s = c.NewSwitch();
+            LNotGate* feed = c.NewNotGate();
+            LGate* gate = t.xorGate ? static_cast<LGate*>(c.NewXorGate(2)) : c.NewAndGate(2);
+            LNotGate* after = c.NewNotGate();
+            LNotGate* aside = c.NewNotGate();
+            if (t.notFirst) {
+                c.NewWire(s->Output(0), feed->Input(0));
+            }
+            c.NewWire(s->Output(0), gate->Input(0));
+            if (!t.notFirst) {
+                c.NewWire(s->Output(0), feed->Input(0));
+            }
+            c.NewWire(feed->Output(0), aside->Input(0));
+            c.NewWire(feed->Output(0), gate->Input(1));
+            c.NewWire(gate->Output(0), c.NewOutputGate()->Input(0));
+            c.NewWire(gate->Output(0), after->Input(0));
+            c.NewWire(after->Output(0), c.NewOutputGate()->Input(0));
+        });
+        for (int pass = 0; pass < 4; ++pass) {
+            p.FromSwitches();
+            p.Same("pass " + std::to_string(pass));
+            p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
+        }
+    }
+}
+
 }  // namespace
