@@ -55,6 +55,14 @@ class BenchHost : public EditorHost {
     }
 };
 
+// The run counts only if it ended with the edit undone, ready to be made again.
+void ExpectRedo(benchmark::State& state, const BenchHost& host, const char* redo,
+                const char* otherwise) {
+    if (host.Editor.RedoText() != redo) {
+        state.SkipWithError(otherwise);
+    }
+}
+
 // 1,000 chains of a switch and 99 NOT gates: 100,000 elements and as many wires, laid out in
 // rows beyond the window but for the first; with a smaller pitch, overlapping, within the sheet.
 std::unique_ptr<BenchHost> LargeSheet(int across = 60, int down = 40) {
@@ -139,9 +147,7 @@ void BM_DeleteThenUndo(benchmark::State& state) {
         host->Editor.DeleteSelection();
         host->Editor.Undo();
     }
-    if (host->Editor.RedoText() != "Redo Delete") {
-        state.SkipWithError("nothing was deleted");
-    }
+    ExpectRedo(state, *host, "Redo Delete", "nothing was deleted");
 }
 BENCHMARK(BM_DeleteThenUndo)->Unit(benchmark::kMillisecond);
 
@@ -151,9 +157,7 @@ void BM_WireThenUndo(benchmark::State& state) {
         DrawWireAcrossChains(*host);
         host->Editor.Undo();
     }
-    if (host->Editor.RedoText() != "Redo Wire") {
-        state.SkipWithError("no wire was drawn");
-    }
+    ExpectRedo(state, *host, "Redo Wire", "no wire was drawn");
 }
 BENCHMARK(BM_WireThenUndo)->Unit(benchmark::kMillisecond);
 
@@ -240,9 +244,7 @@ void BM_NudgeEverythingThenUndo(benchmark::State& state) {
         host->Editor.Key(skDown);
         host->Editor.Undo();
     }
-    if (host->Editor.RedoText() != "Redo Move") {
-        state.SkipWithError("nothing was moved");
-    }
+    ExpectRedo(state, *host, "Redo Move", "nothing was moved");
 }
 BENCHMARK(BM_NudgeEverythingThenUndo)->Unit(benchmark::kMillisecond);
 
@@ -255,9 +257,7 @@ void BM_WireUndoRedo(benchmark::State& state) {
         host->Editor.Redo();
         host->Editor.Undo();
     }
-    if (host->Editor.RedoText() != "Redo Wire") {
-        state.SkipWithError("no wire was drawn");
-    }
+    ExpectRedo(state, *host, "Redo Wire", "no wire was drawn");
 }
 BENCHMARK(BM_WireUndoRedo)->Unit(benchmark::kMillisecond);
 

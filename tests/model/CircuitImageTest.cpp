@@ -202,16 +202,28 @@ CircuitImage ImageOf(const LCircuit& c) {
     return image;
 }
 
+// The circuit a file holds after an edit, and its images before and after the edit.
+struct Edited {
+    std::unique_ptr<LCircuit> Circuit;
+    CircuitImage Before;
+    CircuitImage After;
+};
+
+Edited Edit(const std::vector<std::uint8_t>& fixture, const EditCase& edit) {
+    Edited e{Loaded(fixture), {}, {}};
+    e.Before = ImageOf(*e.Circuit);
+    edit.Edit(*e.Circuit);
+    e.After = ImageOf(*e.Circuit);
+    return e;
+}
+
 }  // namespace
 
 TEST(CircuitImage, BecomingAnotherStateLeavesTheCircuitAsALoadOfItWould) {
     for (const auto& fixture : {FixtureBytes(), Renumbered(false), Renumbered(true)}) {
         for (const EditCase& edit : kEdits) {
             SCOPED_TRACE(edit.Name);
-            const auto c = Loaded(fixture);
-            const CircuitImage before = ImageOf(*c);
-            edit.Edit(*c);
-            const CircuitImage after = ImageOf(*c);
+            const auto [c, before, after] = Edit(fixture, edit);
             ASSERT_NE(before.Bytes, after.Bytes);
             const std::set<std::int32_t> used = AllIds(*c);
 
@@ -237,10 +249,7 @@ TEST(CircuitImage, APatchMakesOneStateFromTheOther) {
     const std::vector<std::uint8_t> fixture = FixtureBytes();
     for (const EditCase& edit : kEdits) {
         SCOPED_TRACE(edit.Name);
-        const auto c = Loaded(fixture);
-        const CircuitImage before = ImageOf(*c);
-        edit.Edit(*c);
-        const CircuitImage after = ImageOf(*c);
+        const auto [c, before, after] = Edit(fixture, edit);
         for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
             const CircuitImage made = ImagePatch::Between(*from, *to).ApplyTo(*from);
             EXPECT_EQ(made.Bytes, to->Bytes);

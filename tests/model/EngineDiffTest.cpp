@@ -648,8 +648,11 @@ TEST(EngineAgainstReference, LongRunOfEditsBetweenTicks) {
 
 // A switch into a gate both straight and through a NOT, the gate into a NOT: the gate and a NOT
 // that feeds it, or the gate and the NOT it feeds, land in one wave, where the earlier one's
-// output must not reach the later one's input before the later one is evaluated.
-TEST(EngineAgainstReference, ElementsFedFromTheirOwnWave) {
+// output must not reach the later one's input before the later one is evaluated. With
+// secondPin, the feeding NOT drives another NOT first and the gate through its second wire, and
+// the gate drives a lamp before the NOT after it: the pin of this wave comes up only at an
+// element's second pin.
+void CheckElementsFedFromTheirOwnWave(bool secondPin) {
     struct Case {
         const char* name;
         bool xorGate;
@@ -660,11 +663,12 @@ TEST(EngineAgainstReference, ElementsFedFromTheirOwnWave) {
           Case{"and, not first", false, true}, Case{"and, gate first", false, false}}) {
         SCOPED_TRACE(t.name);
         Pair p;
-        p.Each([&t](LCircuit& c) {
+        p.Each([&t, secondPin](LCircuit& c) {
             LSwitchGate* s = c.NewSwitch();
             LNotGate* feed = c.NewNotGate();
             LGate* gate = t.xorGate ? static_cast<LGate*>(c.NewXorGate(2)) : c.NewAndGate(2);
             LNotGate* after = c.NewNotGate();
+            LNotGate* aside = secondPin ? c.NewNotGate() : nullptr;
             if (t.notFirst) {
                 c.NewWire(s->Output(0), feed->Input(0));
             }
@@ -672,7 +676,13 @@ TEST(EngineAgainstReference, ElementsFedFromTheirOwnWave) {
             if (!t.notFirst) {
                 c.NewWire(s->Output(0), feed->Input(0));
             }
+            if (secondPin) {
+                c.NewWire(feed->Output(0), aside->Input(0));
+            }
             c.NewWire(feed->Output(0), gate->Input(1));
+            if (secondPin) {
+                c.NewWire(gate->Output(0), c.NewOutputGate()->Input(0));
+            }
             c.NewWire(gate->Output(0), after->Input(0));
             c.NewWire(after->Output(0), c.NewOutputGate()->Input(0));
         });
@@ -684,45 +694,12 @@ TEST(EngineAgainstReference, ElementsFedFromTheirOwnWave) {
     }
 }
 
-// As above, but the feeding NOT drives another NOT first and the gate through its second wire,
-// and the gate drives the NOT after it and a lamp: the pin of this wave comes up only at an
-// element's second pin.
+TEST(EngineAgainstReference, ElementsFedFromTheirOwnWave) {
+    CheckElementsFedFromTheirOwnWave(false);
+}
+
 TEST(EngineAgainstReference, ElementsFedFromTheirOwnWaveThroughASecondPin) {
-    struct Case {
-        const char* name;
-        bool xorGate;
-        bool notFirst;  // the switch wired to the NOT before the gate
-    };
-    for (const Case& t :
-         {Case{"xor, not first", true, true}, Case{"xor, gate first", true, false},
-          Case{"and, not first", false, true}, Case{"and, gate first", false, false}}) {
-        SCOPED_TRACE(t.name);
-        Pair p;
-        p.Each([&t](LCircuit& c) {
-            LSwitchGate* s = c.NewSwitch();
-            LNotGate* feed = c.NewNotGate();
-            LGate* gate = t.xorGate ? static_cast<LGate*>(c.NewXorGate(2)) : c.NewAndGate(2);
-            LNotGate* after = c.NewNotGate();
-            LNotGate* aside = c.NewNotGate();
-            if (t.notFirst) {
-                c.NewWire(s->Output(0), feed->Input(0));
-            }
-            c.NewWire(s->Output(0), gate->Input(0));
-            if (!t.notFirst) {
-                c.NewWire(s->Output(0), feed->Input(0));
-            }
-            c.NewWire(feed->Output(0), aside->Input(0));
-            c.NewWire(feed->Output(0), gate->Input(1));
-            c.NewWire(gate->Output(0), c.NewOutputGate()->Input(0));
-            c.NewWire(gate->Output(0), after->Input(0));
-            c.NewWire(after->Output(0), c.NewOutputGate()->Input(0));
-        });
-        for (int pass = 0; pass < 4; ++pass) {
-            p.FromSwitches();
-            p.Same("pass " + std::to_string(pass));
-            p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
-        }
-    }
+    CheckElementsFedFromTheirOwnWave(true);
 }
 
 }  // namespace
