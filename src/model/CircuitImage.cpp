@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Assert.h"
 #include "CirStream.h"
 
 std::vector<std::uint32_t> CircuitImage::Match(const CircuitImage& from, const CircuitImage& to,
@@ -88,26 +89,79 @@ void ImagePatch::Add(std::size_t section, bool own, std::uint32_t index) {
 }
 
 ImagePatch ImagePatch::Between(const CircuitImage& base, const CircuitImage& target) {
-    ImagePatch patch;
+    std::array<std::vector<bool>, CircuitImage::kSections> alike;
+    std::array<std::vector<std::uint32_t>, CircuitImage::kSections> match;
+    std::size_t ownBytes = 0;
     for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
-        const std::vector<std::uint32_t> match = CircuitImage::Match(base, target, s);
-        const std::vector<bool> alike = CircuitImage::Alike(base, target, s, match);
+        match[s] = CircuitImage::Match(base, target, s);
+        alike[s] = CircuitImage::Alike(base, target, s, match[s]);
+        for (std::size_t j = 0; j < target.Records[s].size(); ++j) {
+            if (!alike[s][j]) {
+                ownBytes += target.Records[s][j].Size;
+            }
+        }
+    }
+    // When most records differ, as after moving everything, growing as they come would copy
+    // the patch's bytes several times over.
+    ImagePatch patch;
+    patch.own_.Bytes.reserve(ownBytes);
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
         const auto& records = target.Records[s];
         for (std::size_t j = 0; j < records.size(); ++j) {
-            const std::uint32_t i = match[j];
-            if (alike[j]) {
-                patch.Add(s, false, i);
-                continue;
+            if (alike[s][j]) {
+                patch.Add(s, false, match[s][j]);
+            } else {
+                patch.Own(s, target, records[j]);
             }
-            const std::span<const std::uint8_t> bytes = target.Of(records[j]);
-            CircuitImage& own = patch.own_;
-            own.Records[s].push_back(
-                {records[j].ID, static_cast<std::uint32_t>(own.Bytes.size()), records[j].Size});
-            own.Bytes.insert(own.Bytes.end(), bytes.begin(), bytes.end());
-            patch.Add(s, true, static_cast<std::uint32_t>(own.Records[s].size() - 1));
         }
     }
     return patch;
+}
+
+ImagePatch ImagePatch::Reverse(const CircuitImage& base, const CircuitImage& made) const {
+    // Each record of base that a run of this patch carried over lies in made as it was; the
+    // others are kept whole, as Between(made, base) would keep them.
+    ImagePatch back;
+    std::array<std::vector<std::uint32_t>, CircuitImage::kSections> at;
+    std::size_t ownBytes = 0;
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        at[s].assign(base.Records[s].size(), CircuitImage::kNoMatch);
+        std::uint32_t next = 0;
+        for (const Piece& piece : pieces_[s]) {
+            if (!piece.Own) {
+                for (std::uint32_t k = 0; k < piece.Count; ++k) {
+                    at[s][piece.First + k] = next + k;
+                }
+            }
+            next += piece.Count;
+        }
+        WW_ASSERT(next == made.Records[s].size());
+        for (std::size_t i = 0; i < base.Records[s].size(); ++i) {
+            if (at[s][i] == CircuitImage::kNoMatch) {
+                ownBytes += base.Records[s][i].Size;
+            }
+        }
+    }
+    back.own_.Bytes.reserve(ownBytes);
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        for (std::size_t i = 0; i < base.Records[s].size(); ++i) {
+            if (const std::uint32_t j = at[s][i]; j != CircuitImage::kNoMatch) {
+                back.Add(s, false, j);
+            } else {
+                back.Own(s, base, base.Records[s][i]);
+            }
+        }
+    }
+    return back;
+}
+
+void ImagePatch::Own(std::size_t section, const CircuitImage& from,
+                     const CircuitImage::Record& record) {
+    const std::span<const std::uint8_t> bytes = from.Of(record);
+    own_.Records[section].push_back(
+        {record.ID, static_cast<std::uint32_t>(own_.Bytes.size()), record.Size});
+    own_.Bytes.insert(own_.Bytes.end(), bytes.begin(), bytes.end());
+    Add(section, true, static_cast<std::uint32_t>(own_.Records[section].size() - 1));
 }
 
 CircuitImage ImagePatch::ApplyTo(const CircuitImage& base, CircuitImage image) const {

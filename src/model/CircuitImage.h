@@ -46,6 +46,9 @@ class ImagePatch {
   public:
     // The patch that makes target from base.
     static ImagePatch Between(const CircuitImage& base, const CircuitImage& target);
+    // The patch that makes base again from made, which ApplyTo(base) gave, found from this
+    // patch's runs instead of by comparing the two.
+    ImagePatch Reverse(const CircuitImage& base, const CircuitImage& made) const;
     // Written over reuse, whose buffers are taken again.
     CircuitImage ApplyTo(const CircuitImage& base, CircuitImage reuse = {}) const;
     // What it holds, in bytes.
@@ -58,6 +61,8 @@ class ImagePatch {
         std::uint32_t Count;
     };
     void Add(std::size_t section, bool own, std::uint32_t index);
+    // Keeps a copy of the record, taken next.
+    void Own(std::size_t section, const CircuitImage& from, const CircuitImage::Record& record);
 
     std::array<std::vector<Piece>, CircuitImage::kSections> pieces_;
     // The records that differ, in the order the pieces take them.

@@ -81,8 +81,11 @@ const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<S
     if (!asNow) {
         LeadFrom(to, now.Image);
     }
-    const CircuitImage& base = asNow ? now_.Image : now.Image;
-    Push(to, {step.Edit, ImagePatch::Between(target, base), now.Labels, now.Added, {}});
+    // The way back is the step's own patch turned round, unless something besides the edits
+    // changed the circuit.
+    ImagePatch back =
+        asNow ? step.Patch.Reverse(now_.Image, target) : ImagePatch::Between(target, now.Image);
+    Push(to, {step.Edit, std::move(back), now.Labels, now.Added, {}});
     stepped_ = &to;
     CircuitImage left = std::exchange(now_.Image, std::move(target));
     if (asNow) {

@@ -245,23 +245,31 @@ TEST(CircuitImage, BecomingAnotherStateLeavesTheCircuitAsALoadOfItWould) {
     }
 }
 
-TEST(CircuitImage, APatchMakesOneStateFromTheOther) {
+TEST(CircuitImage, APatchMakesOneStateFromTheOtherAndTurnedRoundMakesItBack) {
+    const auto expectImage = [](const CircuitImage& made, const CircuitImage& to) {
+        EXPECT_EQ(made.Bytes, to.Bytes);
+        for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+            ASSERT_EQ(made.Records[s].size(), to.Records[s].size());
+            for (std::size_t i = 0; i < made.Records[s].size(); ++i) {
+                const CircuitImage::Record& m = made.Records[s][i];
+                const CircuitImage::Record& t = to.Records[s][i];
+                EXPECT_EQ(m.ID, t.ID);
+                EXPECT_TRUE(std::ranges::equal(made.Of(m), to.Of(t)));
+            }
+        }
+    };
     const std::vector<std::uint8_t> fixture = FixtureBytes();
     for (const EditCase& edit : kEdits) {
         SCOPED_TRACE(edit.Name);
         const auto [c, before, after] = Edit(fixture, edit);
         for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
-            const CircuitImage made = ImagePatch::Between(*from, *to).ApplyTo(*from);
-            EXPECT_EQ(made.Bytes, to->Bytes);
-            for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
-                ASSERT_EQ(made.Records[s].size(), to->Records[s].size());
-                for (std::size_t i = 0; i < made.Records[s].size(); ++i) {
-                    const CircuitImage::Record& m = made.Records[s][i];
-                    const CircuitImage::Record& t = to->Records[s][i];
-                    EXPECT_EQ(m.ID, t.ID);
-                    EXPECT_TRUE(std::ranges::equal(made.Of(m), to->Of(t)));
-                }
-            }
+            const ImagePatch patch = ImagePatch::Between(*from, *to);
+            const CircuitImage made = patch.ApplyTo(*from);
+            expectImage(made, *to);
+            // It keeps no record that comparing the two would have found alike.
+            const ImagePatch back = patch.Reverse(*from, made);
+            expectImage(back.ApplyTo(made), *from);
+            EXPECT_EQ(back.Size(), ImagePatch::Between(made, *from).Size());
         }
     }
 }
