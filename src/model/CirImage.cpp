@@ -19,13 +19,13 @@ CirReader ReaderOf(const CircuitImage& image, const CircuitImage::Record& record
 
 // A record's class and stored input count, which decide the kind of element it makes.
 struct ElementHead {
-    std::string ClassName;
+    std::string_view ClassName;
     std::int32_t Inputs;
 };
 
 ElementHead HeadOf(CirReader& r) {
     ElementHead head;
-    head.ClassName = r.ReadString();
+    head.ClassName = r.ReadStringView();
     head.Inputs = r.ReadInteger();
     return head;
 }
@@ -173,7 +173,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
     }
     for (const std::uint32_t j : changed[CircuitImage::kWires]) {
         CirReader r = ReaderOf(target, target.Records[CircuitImage::kWires][j]);
-        r.ReadString();
+        r.ReadStringView();
         const std::int32_t a = r.ReadInteger();
         const std::int32_t b = r.ReadInteger();
         const auto* w =
@@ -214,7 +214,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
     }
     for (const std::uint32_t j : changed[CircuitImage::kJunctions]) {
         CirReader r = ReaderOf(target, target.Records[CircuitImage::kJunctions][j]);
-        r.ReadString();
+        r.ReadStringView();
         auto* c = static_cast<LConnection*>(
             item(CircuitImage::kJunctions, match[CircuitImage::kJunctions][j]));
         c->Read(r);
@@ -222,7 +222,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
     }
     for (const std::uint32_t j : changed[CircuitImage::kWires]) {
         CirReader r = ReaderOf(target, target.Records[CircuitImage::kWires][j]);
-        r.ReadString();
+        r.ReadStringView();
         r.ReadInteger();
         r.ReadInteger();
         static_cast<LWire*>(item(CircuitImage::kWires, match[CircuitImage::kWires][j]))->Read(r);
@@ -272,7 +272,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
             continue;
         }
         CirReader r = ReaderOf(target, target.Records[CircuitImage::kJunctions][j]);
-        r.ReadString();
+        r.ReadStringView();
         LConnection* c = NewConnection();
         c->IsJunction = true;
         c->Read(r);
@@ -286,7 +286,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
     for (std::size_t j = 0; j < wireRecords.size(); ++j) {
         if (match[CircuitImage::kWires][j] == kNo) {
             CirReader r = ReaderOf(target, wireRecords[j]);
-            r.ReadString();
+            r.ReadStringView();
             ends.emplace(r.ReadInteger(), nullptr);
             ends.emplace(r.ReadInteger(), nullptr);
         }
@@ -361,7 +361,7 @@ bool LCircuit::Become(const CircuitImage& now, const std::vector<LElement*>& ite
             continue;
         }
         CirReader r = ReaderOf(target, wireRecords[j]);
-        r.ReadString();
+        r.ReadStringView();
         LConnection* a = ends.at(r.ReadInteger());
         LConnection* b = ends.at(r.ReadInteger());
         WW_ASSERT(a != nullptr && b != nullptr);

@@ -382,7 +382,7 @@ void LCircuit::ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids) 
     // An element's identifier and its pins', one element at a time.
     std::vector<std::int32_t> own;
     while (!r.NextIsListEnd()) {
-        const std::string className = r.ReadString();
+        const std::string_view className = r.ReadStringView();
         const std::int32_t storedInputs = r.ReadInteger();
         const ElementKind* kind = ww::kinds::ForRecord(className, storedInputs);
         if (kind == nullptr) {
@@ -429,7 +429,7 @@ void LCircuit::ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids) 
 
     r.ReadListBegin();
     while (!r.NextIsListEnd()) {
-        if (r.ReadString() != "LConnection") {
+        if (r.ReadStringView() != "LConnection") {
             bad();
         }
         LConnection* c = NewConnection();
@@ -451,7 +451,7 @@ void LCircuit::ReadRecords(CirReader& r, std::unordered_set<std::int32_t>& ids) 
 
     r.ReadListBegin();
     while (!r.NextIsListEnd()) {
-        if (r.ReadString() != "LWire") {
+        if (r.ReadStringView() != "LWire") {
             bad();
         }
         const std::int32_t a = r.ReadInteger();

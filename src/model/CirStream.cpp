@@ -126,6 +126,10 @@ std::int32_t CirReader::ReadInteger() {
 }
 
 std::string CirReader::ReadString() {
+    return std::string(ReadStringView());
+}
+
+std::string_view CirReader::ReadStringView() {
     std::uint32_t n = 0;
     switch (Byte()) {
         case ww::tag::kString:
@@ -141,7 +145,7 @@ std::string CirReader::ReadString() {
         pos_ = bytes_.size();
         throw CircuitFileError(fe::kRead);
     }
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+    const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
     pos_ += n;
     return s;
 }

@@ -99,6 +99,9 @@ class CirReader {
     bool NextIsListEnd();
     std::int32_t ReadInteger();
     std::string ReadString();
+    // The same, as a view of the bytes read, which lasts as long as they do: a class name
+    // compared or looked up needs no string of its own.
+    std::string_view ReadStringView();
 
   private:
     std::uint8_t Byte();
