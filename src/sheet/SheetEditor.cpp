@@ -790,10 +790,22 @@ void SheetEditor::SelectBand() {
 }
 
 void SheetEditor::MarkSelected(Canvas& canvas, LElement* item, bool selected) {
+    // A large selection lies mostly outside the window: such an item is passed over, and the
+    // canvas is left as its two drawings would have left it.
+    const Sight sight(canvas, OffX(), OffY());
     if (auto* gate = item->AsGate()) {
+        if (gate->Unseen(sight)) {
+            canvas.SetCopyMode(selected ? CopyMode::SrcInvert : CopyMode::NotSrcCopy);
+            return;
+        }
         gate->Erase(canvas, OffX(), OffY(), !selected);
         gate->Draw(canvas, OffX(), OffY(), selected);
     } else if (auto* junction = item->AsConnection()) {
+        if (junction->DotUnseen(sight)) {
+            canvas.SetPenStyle(PenStyle::Solid);
+            canvas.SetPenMode(selected ? PenMode::NotXor : PenMode::Copy);
+            return;
+        }
         junction->EraseDot(canvas, OffX(), OffY(), !selected);
         junction->DrawDot(canvas, OffX(), OffY(), selected);
     }

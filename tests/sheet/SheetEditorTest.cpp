@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <tuple>
 #include "EditorHarness.h"
 
 #include "elements/ClockGate.h"
@@ -265,6 +266,64 @@ TEST(SheetEditor, RedrawsKeepTheSelectionMarked) {
     EXPECT_EQ(h.Shown(), h.Repainted()) << "step";
     h.SetValues(false);
     EXPECT_EQ(h.Shown(), h.Repainted()) << "value display off";
+}
+
+namespace {
+
+// A canvas that owns no bounds for the drawing to cull by: every item is drawn, clipped pixel by
+// pixel.
+class UnboundedImage {
+  public:
+    UnboundedImage()
+        : pixels_(static_cast<std::size_t>(EditorHarness::kWidth) * EditorHarness::kHeight),
+          canvas_(pixels_.data()) {}
+    RasterCanvas& Canvas() { return canvas_; }
+    const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+
+  private:
+    class Unbounded : public RasterCanvas {
+      public:
+        explicit Unbounded(std::uint32_t* pixels)
+            : RasterCanvas(pixels, EditorHarness::kWidth, EditorHarness::kHeight,
+                           EditorHarness::kWidth) {}
+        std::optional<Rect> Extent() const override { return std::nullopt; }
+    };
+    std::vector<std::uint32_t> pixels_;
+    Unbounded canvas_;
+};
+
+}  // namespace
+
+// A selection reaching past the window: marking and unmarking the items outside it, which are
+// passed over, changes nothing that it shows.
+TEST(SheetEditor, MarksOfItemsOutsideTheWindowChangeNothingThere) {
+    EditorHarness h;
+    // Apart, and crossed by no wire, so that unmarking draws each as it was; some lie across
+    // the window's edges.
+    for (const auto& [x, y] :
+         {std::pair{195, 300}, {300, 195}, {670, 280}, {680, 320}, {690, 360}, {700, 400}}) {
+        h.Drop(22, x, y);
+    }
+    // A bend across the window's edge and one far outside leave junctions there.
+    for (const auto& [from, bendX, bendY, to] :
+         {std::tuple{100, 680, 250, 1500}, {1400, 1600, 1600, 1700}}) {
+        LGate* source = h.Drop(1, from, from);
+        LGate* sink = h.Drop(22, to, to);
+        h.WireWithBend(source->Output(0), bendX, bendY, sink->Input(0));
+    }
+    // Below the window, with a label that reaches into it.
+    h.Drop(22, 300, 532)->SetLabel("reaches in");
+    h.Scroll(200, 200);
+
+    h.Editor.SelectAll();
+    UnboundedImage reference;
+    reference.Canvas().Fill(rgb::White);
+    h.Editor.DrawUnderEdit(reference.Canvas());
+    EXPECT_TRUE(h.Shown() == reference.Pixels()) << "marked";
+    EXPECT_EQ(h.Shown(), h.Repainted());
+
+    h.Editor.ClearSelection();
+    EXPECT_TRUE(h.Shown() == h.Expected()) << "unmarked";
 }
 
 TEST(SheetEditor, StepDuringAJunctionMoveWithValuesLeavesNoTrail) {
