@@ -126,8 +126,7 @@ void SheetEditor::DropMovedSelection() {
     const auto [dx, dy] = ShiftOnSheet(shiftX, shiftY);
     PlaceSelection(dx, dy);
     EndMovingSelection();
-    CommitEdit();
-    host_.Repaint();
+    CommitEditAndRepaint();
 }
 
 void SheetEditor::GiveUpMovingSelection() {
@@ -245,8 +244,7 @@ bool SheetEditor::NudgeSelection(int key, bool shift) {
         }
     }
     host_.MarkModified();
-    CommitEdit();
-    host_.Repaint();
+    CommitEditAndRepaint();
     return true;
 }
 

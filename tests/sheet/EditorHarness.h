@@ -26,7 +26,11 @@ class EditorHarness : public EditorHost {
     SheetEditor Editor{*this, *Circuit};
     RasterImage Sheet{kWidth, kHeight};
 
-    EditorHarness() { Editor.CheckHistory(true); }
+    // Every edit that repaints saves beside the repaint, as on a large sheet.
+    EditorHarness() {
+        Editor.CheckHistory(true);
+        Editor.SaveBesideRepaintFrom(0);
+    }
 
     // The palette.
     int Kind = 0;
