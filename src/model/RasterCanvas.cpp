@@ -2,6 +2,7 @@
 #include "RasterCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "Assert.h"
@@ -349,6 +350,7 @@ void RasterCanvas::Put(const Waiting& w, int top, int bottom) {
 // drawn, so each pixel ends as the last line over it left it, as if drawn at once.
 void RasterCanvas::FlushBands() {
     constexpr int kBand = 64;  // rows of a wide surface that stay in the nearest caches
+    static_assert(kBand <= 64, "a band's rows are the bits of a word");
     // A few lines, as between two pictures, gain nothing from the sorting.
     constexpr std::size_t kFew = 64;
     if (waiting_.size() <= kFew) {
@@ -383,14 +385,83 @@ void RasterCanvas::FlushBands() {
             bandLines_[bandNext_[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
         }
     }
+    takenWords_ = (static_cast<std::size_t>(width_) + 63) / 64;
+    rowTaken_.resize(kBand * takenWords_);
+    columnTaken_.resize(static_cast<std::size_t>(width_));
     for (std::size_t b = 0; b < bands; ++b) {
         const int top = static_cast<int>(b) * kBand;
         const int bottom = std::min(top + kBand, height_);
-        for (std::uint32_t k = bandStarts_[b]; k < bandStarts_[b + 1]; ++k) {
-            Put(waiting_[bandLines_[k]], top, bottom);
-        }
+        PutBand({bandLines_.data() + bandStarts_[b], bandStarts_[b + 1] - bandStarts_[b]}, top,
+                bottom);
     }
     waiting_.clear();
+}
+
+// Many lines of a large drawing run over the same pixels (the wires of one output share their
+// first run, long wires cross at the middle): each pixel ends as the last line over it left it,
+// so going back from that line each pixel is written once, and a line over taken pixels only
+// costs a look at the masks.
+void RasterCanvas::PutBand(std::span<const std::uint32_t> lines, int top, int bottom) {
+    std::fill(rowTaken_.begin(), rowTaken_.end(), 0);
+    std::fill(columnTaken_.begin(), columnTaken_.end(), 0);
+    for (auto k = lines.size(); k-- > 0;) {
+        const Waiting& w = waiting_[lines[k]];
+        if (w.horizontal) {
+            const int row = w.fixed - top;
+            if (w.every != 1) {
+                for (int i = 0, x = w.low; i < w.count; ++i, x += w.every) {
+                    if ((columnTaken_[static_cast<std::size_t>(x)] >> row & 1) == 0) {
+                        Take(x, row, top, w.value);
+                    }
+                }
+                continue;
+            }
+            // A word of the row's mask at a time: 64 pixels looked at by one operation.
+            std::uint64_t* taken = &rowTaken_[static_cast<std::size_t>(row) * takenWords_];
+            const int end = w.low + w.count;
+            for (int x = w.low; x < end;) {
+                const int word = x / 64;
+                const int last = std::min(end, (word + 1) * 64);
+                const int from = x % 64;
+                const int span = last - x;
+                const std::uint64_t range =
+                    (span == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << span) - 1)) << from;
+                std::uint64_t fresh = range & ~taken[word];
+                if (fresh == range) {
+                    std::fill_n(At(x, w.fixed), span, w.value);
+                    taken[word] |= range;
+                    for (int c = x; c < last; ++c) {
+                        columnTaken_[static_cast<std::size_t>(c)] |= std::uint64_t{1} << row;
+                    }
+                } else {
+                    for (; fresh != 0; fresh &= fresh - 1) {
+                        Take(word * 64 + std::countr_zero(fresh), row, top, w.value);
+                    }
+                }
+                x = last;
+            }
+            continue;
+        }
+        // The rows of the band it lights, as a mask of the column.
+        int y = w.low;
+        if (y < top) {
+            y += (top - y + w.every - 1) / w.every * w.every;
+        }
+        const int end = std::min(bottom, w.low + w.every * (w.count - 1) + 1);
+        std::uint64_t rows = 0;
+        if (w.every == 1 && y < end) {
+            const int n = end - y;
+            rows = (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1) << (y - top);
+        } else {
+            for (; y < end; y += w.every) {
+                rows |= std::uint64_t{1} << (y - top);
+            }
+        }
+        for (std::uint64_t fresh = rows & ~columnTaken_[static_cast<std::size_t>(w.fixed)];
+             fresh != 0; fresh &= fresh - 1) {
+            Take(w.fixed, std::countr_zero(fresh), top, w.value);
+        }
+    }
 }
 
 RasterImage::RasterImage(int width, int height)

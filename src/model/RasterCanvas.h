@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,15 @@ class RasterCanvas : public Canvas {
         std::uint32_t value;
     };
     void Put(const Waiting& w, int top, int bottom);
+    // The band's lines from the last drawn back, each writing only the pixels no later line
+    // took.
+    void PutBand(std::span<const std::uint32_t> lines, int top, int bottom);
+    void Take(int x, int row, int top, std::uint32_t value) {
+        *At(x, top + row) = value;
+        rowTaken_[static_cast<std::size_t>(row) * takenWords_ + static_cast<std::size_t>(x) / 64] |=
+            std::uint64_t{1} << (x % 64);
+        columnTaken_[static_cast<std::size_t>(x)] |= std::uint64_t{1} << row;
+    }
     void Plot(int x, int y, std::uint32_t color);
     void Damage(int left, int top, int right, int bottom);
     void Run(std::uint32_t* p, std::ptrdiff_t delta, long long count, std::uint32_t color);
@@ -89,6 +99,11 @@ class RasterCanvas : public Canvas {
     std::vector<std::uint32_t> bandStarts_;
     std::vector<std::uint32_t> bandLines_;
     std::vector<std::uint32_t> bandNext_;
+    // The pixels of the band being put in place that a line took already: a bit per pixel by
+    // row (takenWords_ words each) and by column (a bit per row of the band).
+    std::vector<std::uint64_t> rowTaken_;
+    std::vector<std::uint64_t> columnTaken_;
+    std::size_t takenWords_ = 0;
 };
 
 // A raster canvas that owns its buffer; starts white.

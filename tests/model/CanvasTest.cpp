@@ -338,61 +338,64 @@ TEST(RasterCanvas, DamageCoversEveryChangedPixel) {
 // overlaps, the clipping and the other drawing between them: short batches between pictures and
 // long ones that cross many bands of rows.
 TEST(RasterCanvas, BatchLeavesThePixelsOfDrawingOneByOne) {
-    constexpr int kWidth = 37;
     constexpr int kHeight = 300;
     Picture picture("p", 6, 5);
     picture.Set(2, 1, rgb::White);
     picture.Set(4, 3, rgb::White);
-    // How rarely something other than a copy or white line comes between the lines.
-    for (const int otherOneIn : {6, 1000}) {
-        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE("other drawing one in " + std::to_string(otherOneIn) + ", seed " +
-                         std::to_string(seed));
-            RasterImage oneByOne(kWidth, kHeight);
-            RasterImage batched(kWidth, kHeight);
-            for (RasterImage* img : {&oneByOne, &batched}) {
-                std::mt19937 rng(seed);
-                auto below = [&rng](int n) {
-                    return static_cast<int>(rng() % static_cast<unsigned>(n));
-                };
-                RasterCanvas& c = img->Canvas();
-                if (img == &batched) {
-                    c.BeginBatch();
-                }
-                for (int i = 0; i < 400; ++i) {
-                    const int other = below(otherOneIn) == 0 ? below(4) : -1;
-                    c.SetPenColor(below(2) == 0 ? rgb::Black : rgb::Red);
-                    c.SetPenStyle(below(2) == 0 ? PenStyle::Solid : PenStyle::Dotted);
-                    c.SetPenMode(other == 0      ? PenMode::NotXor
-                                 : below(3) == 0 ? PenMode::White
-                                                 : PenMode::Copy);
-                    if (other == 1) {
-                        c.SetCopyMode(below(2) == 0 ? CopyMode::NotSrcCopy : CopyMode::SrcInvert);
-                        c.Draw(below(kWidth) - 3, below(kHeight) - 3, picture);
-                        continue;
+    // Narrower than a word of the masks of pixels taken, and across several words.
+    for (const int width : {37, 203}) {
+        // How rarely something other than a copy or white line comes between the lines.
+        for (const int otherOneIn : {6, 1000}) {
+            for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", other drawing one in " +
+                             std::to_string(otherOneIn) + ", seed " + std::to_string(seed));
+                RasterImage oneByOne(width, kHeight);
+                RasterImage batched(width, kHeight);
+                for (RasterImage* img : {&oneByOne, &batched}) {
+                    std::mt19937 rng(seed);
+                    auto below = [&rng](int n) {
+                        return static_cast<int>(rng() % static_cast<unsigned>(n));
+                    };
+                    RasterCanvas& c = img->Canvas();
+                    if (img == &batched) {
+                        c.BeginBatch();
                     }
-                    if (other == 2) {
-                        const int x = below(kWidth) - 4;
-                        const int y = below(kHeight) - 4;
-                        c.Ellipse(x, y, x + 2 + below(9), y + 2 + below(9));
-                        continue;
+                    for (int i = 0; i < 400; ++i) {
+                        const int other = below(otherOneIn) == 0 ? below(4) : -1;
+                        c.SetPenColor(below(2) == 0 ? rgb::Black : rgb::Red);
+                        c.SetPenStyle(below(2) == 0 ? PenStyle::Solid : PenStyle::Dotted);
+                        c.SetPenMode(other == 0      ? PenMode::NotXor
+                                     : below(3) == 0 ? PenMode::White
+                                                     : PenMode::Copy);
+                        if (other == 1) {
+                            c.SetCopyMode(below(2) == 0 ? CopyMode::NotSrcCopy
+                                                        : CopyMode::SrcInvert);
+                            c.Draw(below(width) - 3, below(kHeight) - 3, picture);
+                            continue;
+                        }
+                        if (other == 2) {
+                            const int x = below(width) - 4;
+                            const int y = below(kHeight) - 4;
+                            c.Ellipse(x, y, x + 2 + below(9), y + 2 + below(9));
+                            continue;
+                        }
+                        const int x = below(width + 20) - 10;
+                        const int y = below(kHeight + 20) - 10;
+                        c.MoveTo(x, y);
+                        if (other == 3) {
+                            c.LineTo(x + 1 + below(9), y + 1 + below(30));
+                        } else if (below(2) == 0) {
+                            c.LineTo(below(width + 20) - 10, y);
+                        } else {
+                            c.LineTo(x, below(kHeight + 20) - 10);
+                        }
                     }
-                    const int x = below(kWidth + 20) - 10;
-                    const int y = below(kHeight + 20) - 10;
-                    c.MoveTo(x, y);
-                    if (other == 3) {
-                        c.LineTo(x + 1 + below(9), y + 1 + below(30));
-                    } else if (below(2) == 0) {
-                        c.LineTo(below(kWidth + 20) - 10, y);
-                    } else {
-                        c.LineTo(x, below(kHeight + 20) - 10);
+                    if (img == &batched) {
+                        c.EndBatch();
                     }
                 }
-                if (img == &batched) {
-                    c.EndBatch();
-                }
+                ASSERT_EQ(batched.Pixels(), oneByOne.Pixels());
             }
-            ASSERT_EQ(batched.Pixels(), oneByOne.Pixels());
         }
     }
 }
