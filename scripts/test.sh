@@ -19,16 +19,14 @@ build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON -DWW_S
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --output-on-failure --parallel "$(nproc)")
 
-# The runner's threads under ThreadSanitizer: the engine's and the sheet's tests, the editor's
-# (whose saves run beside repaints) and the jobs of wirewright-cli test.
+# The runner's threads under ThreadSanitizer: the engine's and the sheet's tests, and the jobs of
+# wirewright-cli test.
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWW_WERROR=ON \
     -DWW_TSAN=ON -DWW_BUILD_BENCH=OFF -DWW_LLD=ON
 cmake --build "$ROOT/build-tsan" --parallel "$(nproc)" --target ww_model_tests ww_sheet_tests \
-    ww_sheet_editor_tests ww_cli_tests
-tsanTests="ww_sheet_tests|Runner|Soak|Propagation|TestCommand\.|Clipboard|EditorExerciser"
-tsanTests+="|GroupMove|WireSelection|SheetEditor|EditHistory"
+    ww_cli_tests
 (cd "$ROOT/build-tsan" &&
     QT_QPA_PLATFORM=offscreen \
     TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1" \
     ctest --output-on-failure --parallel "$(nproc)" \
-        -R "^($tsanTests)")
+        -R "^(ww_sheet_tests|Runner|Soak|Propagation|TestCommand\.)")

@@ -2,10 +2,8 @@
 #include "SheetEditor.h"
 
 #include <algorithm>
-#include <exception>
 #include <initializer_list>
 #include <set>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -378,44 +376,13 @@ void SheetEditor::CommitEdit() {
     if (!openEdit_) {
         return;
     }
-    std::vector<LElement*> items;
-    EditHistory::State after = Current(&items);
-    RecordEdit(std::move(after), std::move(items));
-}
-
-void SheetEditor::CommitEditAndRepaint() {
-    if (!openEdit_ || circuit_->Gates().size() + circuit_->Wires().size() < saveBesideFrom_) {
-        CommitEdit();
-        host_.Repaint();
-        return;
-    }
-    // Both only read the circuit and the editor's state, and the repaint leaves the history
-    // alone: on a large circuit the save, which takes as long, runs beside it.
-    std::vector<LElement*> items;
-    EditHistory::State after;
-    std::exception_ptr failed;
-    {
-        std::jthread save([this, &after, &items, &failed] {
-            try {
-                after = Current(&items);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        host_.Repaint();
-    }
-    if (failed) {
-        std::rethrow_exception(failed);
-    }
-    RecordEdit(std::move(after), std::move(items));
-}
-
-void SheetEditor::RecordEdit(EditHistory::State after, std::vector<LElement*> items) {
     EditHistory::State before = std::move(*openEdit_);
     openEdit_.reset();
     KeptCircuit kept = std::move(openKept_);
     const bool beforeAsRecorded = before.Image.Bytes.empty();
     // A move dropped where it began, a label left as it was: nothing to take back.
+    std::vector<LElement*> items;
+    EditHistory::State after = Current(&items);
     recordedItems_ = std::move(items);
     recordedItemsKept_ = true;
     if (after.Image.Bytes == (beforeAsRecorded ? history_.Image() : before.Image).Bytes &&
@@ -1107,7 +1074,8 @@ void SheetEditor::ClearCircuit() {
     if (hadItems) {
         host_.MarkModified();
     }
-    CommitEditAndRepaint();
+    CommitEdit();
+    host_.Repaint();
 }
 
 void SheetEditor::SelectAll() {
@@ -1168,7 +1136,8 @@ void SheetEditor::RemoveSelection(const char* edit) {
     circuit_->ResetConnectionValues();
     circuit_->PropagateFromSwitches();
     circuit_->PropagateFromClocks();
-    CommitEditAndRepaint();
+    CommitEdit();
+    host_.Repaint();
 }
 
 // ---- Pop-up menu and labels -----------------------------------------------------------------

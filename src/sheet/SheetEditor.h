@@ -213,10 +213,6 @@ class SheetEditor {
     // With on, each time the history's image stands for the circuit, the circuit is saved as
     // well and the two must agree: a check for tests, as slow as the saves it spares.
     void CheckHistory(bool on) { checkHistory_ = on; }
-    // From how many elements and wires on an edit that repaints the whole sheet saves the
-    // circuit on a thread of its own beside the repaint.
-    void SaveBesideRepaintFrom(std::size_t items) { saveBesideFrom_ = items; }
-    static constexpr std::size_t kSaveBesideRepaintFrom = 20000;
 
   private:
     // The file's bytes of what is on the sheet, without a waiting item or the wire being drawn.
@@ -229,10 +225,6 @@ class SheetEditor {
     // An edit starts from the state now; once it is over it is recorded if anything changed.
     void BeginEdit(const char* name);
     void CommitEdit();
-    // The same, and the whole sheet repainted.
-    void CommitEditAndRepaint();
-    // The file after the edit and its items, recorded as CommitEdit records them.
-    void RecordEdit(EditHistory::State after, std::vector<LElement*> items);
     void StepHistory(bool back);
     // From now, the circuit as it is, and its items.
     void Restore(const EditHistory::State& state, const EditHistory::State& now,
@@ -346,7 +338,6 @@ class SheetEditor {
     std::vector<LElement*> recordedItems_;
     bool recordedItemsKept_ = false;
     bool checkHistory_ = false;
-    std::size_t saveBesideFrom_ = kSaveBesideRepaintFrom;
     std::vector<std::uint8_t> savedBytes_;
     std::optional<std::vector<LElement*>> selection_;
     std::string statusText_;

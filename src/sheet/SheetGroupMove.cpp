@@ -126,7 +126,8 @@ void SheetEditor::DropMovedSelection() {
     const auto [dx, dy] = ShiftOnSheet(shiftX, shiftY);
     PlaceSelection(dx, dy);
     EndMovingSelection();
-    CommitEditAndRepaint();
+    CommitEdit();
+    host_.Repaint();
 }
 
 void SheetEditor::GiveUpMovingSelection() {
@@ -244,7 +245,8 @@ bool SheetEditor::NudgeSelection(int key, bool shift) {
         }
     }
     host_.MarkModified();
-    CommitEditAndRepaint();
+    CommitEdit();
+    host_.Repaint();
     return true;
 }
 

@@ -26,11 +26,7 @@ class EditorHarness : public EditorHost {
     SheetEditor Editor{*this, *Circuit};
     RasterImage Sheet{kWidth, kHeight};
 
-    // Every edit that repaints saves beside the repaint, as on a large sheet.
-    EditorHarness() {
-        Editor.CheckHistory(true);
-        Editor.SaveBesideRepaintFrom(0);
-    }
+    EditorHarness() { Editor.CheckHistory(true); }
 
     // The palette.
     int Kind = 0;
