@@ -112,7 +112,7 @@ bool CirReader::NextIsListEnd() {
     return bytes_[pos_] == ww::tag::kListEnd;
 }
 
-std::int32_t CirReader::ReadInteger() {
+std::int32_t CirReader::ReadIntegerChecked() {
     switch (Byte()) {
         case ww::tag::kInt8:
             return static_cast<std::int8_t>(Unsigned(1));

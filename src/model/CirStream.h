@@ -97,13 +97,36 @@ class CirReader {
     void ReadListEnd();
     // True when the next value is the end of a list (it is not consumed).
     bool NextIsListEnd();
-    std::int32_t ReadInteger();
+    std::int32_t ReadInteger() {
+        // Records are mostly small numbers: with the widest form's bytes left, no check of each.
+        if (Left() >= 5) {
+            const std::uint8_t* at = bytes_.data() + pos_;
+            switch (at[0]) {
+                case ww::tag::kInt8:
+                    pos_ += 2;
+                    return static_cast<std::int8_t>(at[1]);
+                case ww::tag::kInt16:
+                    pos_ += 3;
+                    return static_cast<std::int16_t>(at[1] | at[2] << 8);
+                case ww::tag::kInt32:
+                    pos_ += 5;
+                    return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[1]) |
+                                                     static_cast<std::uint32_t>(at[2]) << 8 |
+                                                     static_cast<std::uint32_t>(at[3]) << 16 |
+                                                     static_cast<std::uint32_t>(at[4]) << 24);
+                default:
+                    break;
+            }
+        }
+        return ReadIntegerChecked();
+    }
     std::string ReadString();
     // The same, as a view of the bytes read, which lasts as long as they do: a class name
     // compared or looked up needs no string of its own.
     std::string_view ReadStringView();
 
   private:
+    std::int32_t ReadIntegerChecked();
     std::uint8_t Byte();
     std::uint32_t Unsigned(int bytes);
     std::size_t Left() const { return bytes_.size() - pos_; }

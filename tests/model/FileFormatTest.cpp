@@ -165,10 +165,20 @@ TEST(FileFormat, IntegersUseTheSmallestForm) {
         EXPECT_EQ(Int(k.v), k.bytes) << k.v;
         CirReader r(k.bytes);
         EXPECT_EQ(r.ReadInteger(), k.v);
+        // Read from amid a file, with more after it: the value, and the next value just after.
+        CirReader amid(Concat({k.bytes, {ww::tag::kListEnd, 0, 0, 0, 0}}));
+        EXPECT_EQ(amid.ReadInteger(), k.v);
+        EXPECT_NO_THROW(amid.ReadListEnd()) << k.v;
     }
     CirReader wide({0x03, 0x05, 0x00, 0x04, 0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(wide.ReadInteger(), 5);
     EXPECT_EQ(wide.ReadInteger(), -1);
+    for (const Bytes& cut : {Bytes{0x03, 0x05}, Bytes{0x04, 1, 2, 3}, Bytes{0x02}}) {
+        CirReader r(cut);
+        EXPECT_THROW(r.ReadInteger(), CircuitFileError);
+    }
+    CirReader untagged({0x07, 0, 0, 0, 0, 0});
+    EXPECT_THROW(untagged.ReadInteger(), CircuitFileError);
 }
 
 TEST(FileFormat, LongStringsUseTheLongForm) {
