@@ -36,10 +36,10 @@ LCircuit::SavedLists LCircuit::ListsToSave(std::initializer_list<const LElement*
     const auto kept = [leaveOut](const LElement* item) {
         return std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
     };
-    Gathering gates(gates_, kept);
-    Gathering junctions(unowned_,
-                        [&kept](const LConnection* c) { return c->IsJunction && kept(c); });
-    Gathering wires(wires_, kept);
+    Gathering gates(gates_, kept, true);
+    Gathering junctions(
+        unowned_, [&kept](const LConnection* c) { return c->IsJunction && kept(c); }, true);
+    Gathering wires(wires_, kept, true);
     GatherAll(gates, junctions, wires);
     return {std::move(gates).Passed(), std::move(junctions).Passed(), std::move(wires).Passed()};
 }

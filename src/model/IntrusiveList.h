@@ -114,8 +114,15 @@ class IntrusiveList {
 template <class T, ListHook<T> T::*Hook, class Test>
 class Gathering {
   public:
-    Gathering(const IntrusiveList<T, Hook>& list, Test test)
-        : front_(list.front()), back_(list.back()), left_(list.size()), test_(test) {}
+    // Where most items pass, as in a save, room for them all is made at once: growing a long
+    // list of them step by step would copy it and fault in fresh pages each time.
+    Gathering(const IntrusiveList<T, Hook>& list, Test test, bool mostPass = false)
+        : front_(list.front()), back_(list.back()), left_(list.size()), test_(test) {
+        if (mostPass) {
+            passed_.reserve(list.size());
+            passedFromBack_.reserve(list.size() / 2 + 1);
+        }
+    }
 
     // Looks at the next item from each end; false once every item has been looked at.
     bool Step() {
