@@ -724,7 +724,7 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
 // Waves of linked elements alone, without the lists, for as long as the next wave is one too:
 // each element followed to its pins right after its evaluation, while none of them belongs to
 // an element of this wave, which would read it still to come. Stops past the wave limit.
-void Netlist::LinkedWaves(PassState& pass) {
+[[gnu::always_inline]] inline void Netlist::LinkedWaves(PassState& pass) {
     const Link* links = links_.data();
     const std::uintptr_t base = linkBase_;
     const Element* elements = elements_.data();
