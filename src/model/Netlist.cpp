@@ -72,6 +72,7 @@ void Netlist::Build(const LCircuit& circuit) {
     }
     FindEarlyPins();
     links_.resize(elements_.size());
+    linkBase_ = 0;
     for (std::uint32_t i = 0; i < elements_.size(); ++i) {
         Relink(i);
     }
@@ -418,33 +419,47 @@ void Netlist::Relink(std::uint32_t element) {
     if (std::any_of(s, s + w.count, [](const Step& step) { return step.target == 0; })) {
         return;
     }
+    std::uint8_t* out = pins_[e.pins + e.inputs + e.main];
+    if (linkBase_ == 0) {
+        linkBase_ = reinterpret_cast<std::uintptr_t>(out);
+    }
+    bool near = true;
+    auto offset = [this, &near](const std::uint8_t* p) {
+        const auto d = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(p) - linkBase_);
+        near = near && d >= INT32_MIN && d <= INT32_MAX;
+        return static_cast<std::int32_t>(d);
+    };
     for (std::uint32_t k = 0; k < w.count; ++k) {
-        link.to[k] = s[k].value;
-        link.target[k] = s[k].target;
+        link.to[k] = offset(s[k].value);
+        link.target[k] = (s[k].target & ~kSink) - 1;
+        link.sinks |= static_cast<std::uint8_t>((s[k].target & kSink) != 0 ? 1u << k : 0u);
     }
     // Any other element is evaluated through its record.
     const bool rule = e.op <= Op::Xnor  ? e.inputs <= 2
                       : e.op == Op::Not ? e.inputs == 1
                                         : e.op == Op::Source && e.inputs == 0;
     link.op = rule ? e.op : Op::Other;
-    link.out = pins_[e.pins + e.inputs + e.main];
+    link.out = offset(out);
     if (rule) {
-        for (std::uint32_t k = 0; k <= e.inputs; ++k) {
-            link.p[k] = pins_[e.pins + k];
-        }
         if (e.op == Op::Source) {
-            link.p[1] = e.state;
+            link.state = e.state;
         }
+        for (std::uint32_t k = 0; k < e.inputs; ++k) {
+            link.in[k] = offset(pins_[e.pins + k]);
+        }
+    }
+    if (!near) {
+        link = {};
+        return;
     }
     link.inputs = e.inputs;
     link.steps = static_cast<std::uint8_t>(w.count);
-    link.linked = true;
 }
 
 // Whether every element of the wave is linked; a wave of none is not.
 bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size) {
     for (std::size_t k = 0; k < size; ++k) {
-        if (!links[wave[k]].linked) {
+        if (links[wave[k]].op == Op::Unlinked) {
             return false;
         }
     }
@@ -452,52 +467,53 @@ bool Netlist::AllLinked(const Link* links, const std::uint32_t* wave, std::size_
 }
 
 namespace {
-// The rules of the gates, the sources and the lamps, which need no element behind them.
-template <class Op>
-[[gnu::always_inline]] inline void EvaluateRule(Op op, std::uint8_t n, std::uint8_t* state,
-                                                std::uint8_t* const* p) {
+// The rules of the gates, the sources and the lamps, which need no element behind them: in(i)
+// is an input pin, out() the output.
+template <class Op, class In, class Out>
+[[gnu::always_inline]] inline void EvaluateRule(Op op, std::uint8_t n, std::uint8_t* state, In in,
+                                                Out out) {
     switch (op) {
         case Op::And:
         case Op::Nand: {
-            std::uint8_t r = *p[0];
+            std::uint8_t r = in(0);
             for (std::uint8_t i = 1; i < n; ++i) {
-                if (*p[i] != kHigh) {
+                if (in(i) != kHigh) {
                     r = kLow;
                 }
             }
-            *p[n] = op == Op::And ? r : r == kLow ? kHigh : kLow;
+            out() = op == Op::And ? r : r == kLow ? kHigh : kLow;
             break;
         }
         case Op::Or:
         case Op::Nor: {
-            std::uint8_t r = *p[0];
+            std::uint8_t r = in(0);
             for (std::uint8_t i = 1; i < n; ++i) {
-                if (*p[i] == kHigh) {
+                if (in(i) == kHigh) {
                     r = kHigh;
                 }
             }
-            *p[n] = op == Op::Or ? r : r == kHigh ? kLow : kHigh;
+            out() = op == Op::Or ? r : r == kHigh ? kLow : kHigh;
             break;
         }
         case Op::Xor:
         case Op::Xnor: {
             std::uint8_t r = kLow;
             for (std::uint8_t i = 0; i < n; ++i) {
-                if (*p[i] == kHigh) {
+                if (in(i) == kHigh) {
                     r ^= 1;
                 }
             }
-            *p[n] = op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
+            out() = op == Op::Xor ? r : r == kHigh ? kLow : kHigh;
             break;
         }
         case Op::Not:
-            *p[1] = *p[0] == kLow ? kHigh : kLow;
+            out() = in(0) == kLow ? kHigh : kLow;
             break;
         case Op::Source:
-            *p[0] = *state;
+            out() = *state;
             break;
         case Op::Lamp:
-            *state = *p[0];
+            *state = in(0);
             break;
         default:
             break;
@@ -524,7 +540,9 @@ template <class Element, class Op>
             e.gate->Evaluate();
             break;
         default:
-            EvaluateRule(e.op, e.inputs, e.state, p);
+            EvaluateRule(
+                e.op, e.inputs, e.state, [p](std::uint8_t i) -> std::uint8_t& { return *p[i]; },
+                [p, &e]() -> std::uint8_t& { return *p[e.inputs]; });
             break;
     }
 }
@@ -569,9 +587,22 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
     std::int32_t waves = 0;
     std::uint64_t evaluated = 0;
     const Link* links = links_.data();
-    std::uint8_t* olds = olds_.data();
     bool linked = AllLinked(links, wave, size);
     while (size > 0) {
+        if (linked) {
+            PassState pass{wave, next, size, waves, stamp, evaluated};
+            LinkedWaves(pass);
+            wave = pass.wave;
+            next = pass.next;
+            size = pass.size;
+            waves = pass.waves;
+            stamp = pass.stamp;
+            evaluated = pass.evaluated;
+            linked = false;
+            if (waves > LCircuit::kWaveLimit || size == 0) {
+                break;
+            }
+        }
         ++waves;
         if (waves > LCircuit::kWaveLimit) {
             break;
@@ -581,119 +612,6 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
             // After 2^32 waves the stamps could repeat: start them afresh.
             std::fill(stamps_.begin(), stamps_.end(), 0);
             stamp = 1;
-        }
-        if (linked) {
-            // A wave of linked elements alone, without the lists: each followed to its pins
-            // right after its evaluation, while none belongs to an element of this wave, which
-            // would read it still to come.
-            const std::uint32_t current = stamp - 1;
-            Scheduler sched{stamps, stamp, next, elements, 0, waves < LCircuit::kWaveLimit};
-            // The pins of one element, reached with v.
-            auto follow = [&sched, links, &linked](const Link& link, std::uint8_t v) {
-                for (std::uint32_t j = 0; j < link.steps; ++j) {
-                    if (*link.to[j] == v) {
-                        continue;
-                    }
-                    *link.to[j] = v;
-                    const std::uint32_t target = link.target[j];
-                    if ((target & kSink) != 0 && sched.absorb) {
-                        sched.Absorb((target & ~kSink) - 1, v);
-                        continue;
-                    }
-                    const std::uint32_t t = (target & ~kSink) - 1;
-                    if (sched.stamps[t] != sched.stamp) {
-                        sched.stamps[t] = sched.stamp;
-                        *sched.end++ = t;
-                        linked = linked && links[t].linked;
-                    }
-                }
-            };
-            auto evaluate = [elements, pins](std::uint32_t i, const Link& link) {
-                if (link.op == Op::Other) {
-                    const Element& e = elements[i];
-                    Evaluate<Element, Op>(e, pins + e.pins);
-                } else {
-                    EvaluateRule(link.op, link.inputs, link.p[1], link.p);
-                }
-            };
-            std::size_t k = 0;
-            for (; k < size; ++k) {
-                const std::uint32_t i = wave[k];
-                const Link& link = links[i];
-                std::uint8_t* out = link.out;
-                const std::uint8_t old = *out;
-                if (link.op == Op::Not) {
-                    *out = *link.p[0] == kLow ? kHigh : kLow;
-                } else {
-                    evaluate(i, link);
-                }
-                const std::uint8_t v = *out;
-                if (v == old) {
-                    continue;
-                }
-                if (link.steps == 1) {
-                    // As below, for the one pin of a chain.
-                    std::uint8_t* to = link.to[0];
-                    const std::uint32_t target = link.target[0];
-                    if (*to == v) {
-                        continue;
-                    }
-                    if ((target & kSink) != 0 && sched.absorb) {
-                        *to = v;
-                        sched.Absorb((target & ~kSink) - 1, v);
-                        continue;
-                    }
-                    const std::uint32_t t = (target & ~kSink) - 1;
-                    const std::uint32_t at = stamps[t];
-                    if (at == current) {
-                        olds[k] = old;
-                        break;
-                    }
-                    *to = v;
-                    if (at != stamp) {
-                        stamps[t] = stamp;
-                        *sched.end++ = t;
-                        linked = linked && links[t].linked;
-                    }
-                    continue;
-                }
-                // A pin of this wave's elements leaves the element to the lists, whole.
-                bool clash = false;
-                for (std::uint32_t j = 0; j < link.steps; ++j) {
-                    const std::uint32_t target = link.target[j];
-                    const bool absorbed = (target & kSink) != 0 && sched.absorb;
-                    clash = clash || (*link.to[j] != v && !absorbed &&
-                                      stamps[(target & ~kSink) - 1] == current);
-                }
-                if (clash) {
-                    olds[k] = old;
-                    break;
-                }
-                follow(link, v);
-            }
-            evaluated += size;
-            if (k < size) {
-                // The rest as the lists would: every evaluation before any follow.
-                for (std::size_t j = k + 1; j < size; ++j) {
-                    const Link& link = links[wave[j]];
-                    olds[j] = *link.out;
-                    evaluate(wave[j], link);
-                }
-                for (; k < size; ++k) {
-                    const Link& link = links[wave[k]];
-                    const std::uint8_t v = *link.out;
-                    if (v != olds[k]) {
-                        follow(link, v);
-                    }
-                }
-            }
-            size = static_cast<std::size_t>(sched.end - next);
-            std::swap(wave, next);
-            evaluated += sched.absorbed;
-            if (size == 0 && sched.absorbed > 0) {
-                SinksAlone(waves, stamp);
-            }
-            continue;
         }
         Scheduler sched{stamps, stamp, next, elements, 0, waves < LCircuit::kWaveLimit};
         // While the elements are early and their walks compiled, each is followed right after
@@ -801,6 +719,152 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
     waveStamp_ = stamp;
     waveCount = waves;
     evaluations += evaluated;
+}
+
+// Waves of linked elements alone, without the lists, for as long as the next wave is one too:
+// each element followed to its pins right after its evaluation, while none of them belongs to
+// an element of this wave, which would read it still to come. Stops past the wave limit.
+[[gnu::always_inline]] inline void Netlist::LinkedWaves(PassState& pass) {
+    const Link* links = links_.data();
+    const std::uintptr_t base = linkBase_;
+    const Element* elements = elements_.data();
+    std::uint8_t* const* pins = pins_.data();
+    std::uint32_t* stamps = stamps_.data();
+    std::uint8_t* olds = olds_.data();
+    std::uint32_t* wave = pass.wave;
+    std::uint32_t* next = pass.next;
+    std::size_t size = pass.size;
+    std::int32_t waves = pass.waves;
+    std::uint32_t stamp = pass.stamp;
+    std::uint64_t evaluated = pass.evaluated;
+    auto at = [base](std::int32_t offset) -> std::uint8_t& {
+        return *reinterpret_cast<std::uint8_t*>(
+            base + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset)));
+    };
+    auto evaluate =
+        [ elements, pins, at ](std::uint32_t i, const Link& link) __attribute__((always_inline)) {
+        if (link.op == Op::Other) {
+            const Element& e = elements[i];
+            Evaluate<Element, Op>(e, pins + e.pins);
+        } else {
+            EvaluateRule(
+                link.op, link.inputs, link.op == Op::Source ? link.state : nullptr,
+                [&link, at](std::uint8_t k) -> std::uint8_t& { return at(link.in[k]); },
+                [&link, at]() -> std::uint8_t& { return at(link.out); });
+        }
+    };
+    bool linked = true;
+    while (size > 0 && linked) {
+        ++waves;
+        if (waves > LCircuit::kWaveLimit) {
+            break;
+        }
+        ++stamp;
+        if (stamp == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            stamp = 1;
+        }
+        const std::uint32_t current = stamp - 1;
+        // The last wave the limit lets run lists its sinks instead.
+        const bool absorb = waves < LCircuit::kWaveLimit;
+        std::uint32_t* end = next;
+        std::uint32_t absorbed = 0;
+        // The pins of one element, reached with v.
+        auto follow = [&](const Link& link, std::uint8_t v) __attribute__((always_inline)) {
+            for (std::uint32_t j = 0; j < link.steps; ++j) {
+                std::uint8_t& to = at(link.to[j]);
+                if (to == v) {
+                    continue;
+                }
+                to = v;
+                const std::uint32_t t = link.target[j];
+                if ((link.sinks >> j & 1) != 0 && absorb) {
+                    *elements[t].state = v;
+                    if (stamps[t] != stamp) {
+                        stamps[t] = stamp;
+                        ++absorbed;
+                    }
+                    continue;
+                }
+                if (stamps[t] != stamp) {
+                    stamps[t] = stamp;
+                    *end++ = t;
+                    linked = linked & (links[t].op != Op::Unlinked);
+                }
+            }
+        };
+        std::size_t k = 0;
+        for (; k < size; ++k) {
+            const std::uint32_t i = wave[k];
+            const Link& link = links[i];
+            std::uint8_t& out = at(link.out);
+            const std::uint8_t old = out;
+            if (link.op == Op::Not) {
+                out = at(link.in[0]) == kLow ? kHigh : kLow;
+            } else {
+                evaluate(i, link);
+            }
+            const std::uint8_t v = out;
+            if (v == old) {
+                continue;
+            }
+            if (link.steps == 1 && link.sinks == 0) {
+                // As below, for the one pin of a chain.
+                std::uint8_t& to = at(link.to[0]);
+                if (to == v) {
+                    continue;
+                }
+                const std::uint32_t t = link.target[0];
+                const std::uint32_t seen = stamps[t];
+                if (seen == current) {
+                    olds[k] = old;
+                    break;
+                }
+                to = v;
+                if (seen != stamp) {
+                    stamps[t] = stamp;
+                    *end++ = t;
+                    linked = linked & (links[t].op != Op::Unlinked);
+                }
+                continue;
+            }
+            // A pin of this wave's elements leaves the element to the lists, whole.
+            bool clash = false;
+            for (std::uint32_t j = 0; j < link.steps; ++j) {
+                const bool absorbed = (link.sinks >> j & 1) != 0 && absorb;
+                clash = clash ||
+                        (at(link.to[j]) != v && !absorbed && stamps[link.target[j]] == current);
+            }
+            if (clash) {
+                olds[k] = old;
+                break;
+            }
+            follow(link, v);
+        }
+        evaluated += size;
+        if (k < size) {
+            // The rest as the lists would: every evaluation before any follow.
+            for (std::size_t j = k + 1; j < size; ++j) {
+                const Link& link = links[wave[j]];
+                olds[j] = at(link.out);
+                evaluate(wave[j], link);
+            }
+            for (; k < size; ++k) {
+                const Link& link = links[wave[k]];
+                const std::uint8_t v = at(link.out);
+                if (v != olds[k]) {
+                    follow(link, v);
+                }
+            }
+        }
+        size = static_cast<std::size_t>(end - next);
+        std::swap(wave, next);
+        evaluated += absorbed;
+        if (size == 0 && absorbed > 0) {
+            SinksAlone(waves, stamp);
+        }
+    }
+    pass = {wave, next, size, waves, stamp, evaluated};
 }
 
 // A wave of sinks alone, already evaluated, ends the pass.

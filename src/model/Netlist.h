@@ -52,7 +52,8 @@ class Netlist {
         D,
         RS,
         ClockedRS,
-        Other
+        Other,
+        Unlinked  // a link's only: no link
     };
 
     struct Element {
@@ -98,18 +99,23 @@ class Netlist {
     // A direct element whose main output reaches at most two input pins, each through a wire
     // of its own: a wave of such elements alone runs from these records, without the lists.
     // A source, a NOT or a basic gate of at most two inputs is evaluated from here too (op Other
-    // for the rest, evaluated through their records). One cache line each.
-    struct alignas(64) Link {
-        std::uint8_t* out;
-        std::uint8_t* p[3];   // the element's pins, inputs then its output; a source's State next
-        std::uint8_t* to[2];  // the input pins
-        std::uint32_t target[2];  // their elements, as a step has them
-        Op op;
+    // for the rest, evaluated through their records). The pins are held as offsets from one base
+    // (linkBase_) so that two records share a cache line; an element whose pins lie too far
+    // from it is not linked.
+    struct alignas(32) Link {
+        union {
+            std::int32_t in[2];
+            std::uint8_t* state;  // a source's State, which lies with its element
+        };
+        std::int32_t out;
+        std::int32_t to[2];       // the input pins reached
+        std::uint32_t target[2];  // their elements
+        Op op = Op::Unlinked;
         std::uint8_t inputs;
         std::uint8_t steps;
-        bool linked;  // false when this is no link
+        std::uint8_t sinks;  // bit j set when target j is a sink
     };
-    static_assert(sizeof(Link) == 64);
+    static_assert(sizeof(Link) == 32);
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
     // then differs from old, the value before its element's evaluation.
@@ -167,6 +173,16 @@ class Netlist {
     void Classify(Element& e);
     void Relink(std::uint32_t element);
     void SinksAlone(std::int32_t& waves, std::uint32_t& stamp);
+    // Where a pass stands between two waves.
+    struct PassState {
+        std::uint32_t* wave;
+        std::uint32_t* next;
+        std::size_t size;
+        std::int32_t waves;
+        std::uint32_t stamp;
+        std::uint64_t evaluated;
+    };
+    void LinkedWaves(PassState& pass);
     static bool AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size);
     Scheduler FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.
@@ -174,6 +190,7 @@ class Netlist {
 
     std::vector<Element> elements_;
     std::vector<Link> links_;
+    std::uintptr_t linkBase_ = 0;        // set by the first link after a build
     std::vector<std::uint32_t> stamps_;  // the wave each element was last scheduled for
     std::vector<std::uint8_t*> pins_;
     std::vector<Walk> walks_;

@@ -702,4 +702,38 @@ TEST(EngineAgainstReference, ElementsFedFromTheirOwnWaveThroughASecondPin) {
     CheckElementsFedFromTheirOwnWave(true);
 }
 
+// A chain drawn on a sheet that ran while still empty: every element comes in through a patch,
+// the first of them before any element of the circuit was linked, and the clock ticks after
+// every NOT or gate added.
+TEST(EngineAgainstReference, ChainDrawnOnASheetThatRanEmpty) {
+    Pair p;
+    p.FromClocks();
+    p.Same("empty");
+    p.Each([](LCircuit& c) { c.NewClock(); });
+    for (int i = 0; i < 40; ++i) {
+        p.Each([i](LCircuit& c) {
+            LConnection* end = c.Clocks().front()->Output(0);
+            for (LGate* g : c.Gates()) {
+                if (!g->Outputs().empty()) {
+                    end = g->Output(0);
+                }
+            }
+            LGate* g = i % 3 == 2 ? static_cast<LGate*>(c.NewXorGate(2)) : c.NewNotGate();
+            c.NewWire(end, g->Input(0));
+            if (g->Inputs().size() > 1) {
+                c.NewWire(c.Clocks().front()->Output(0), g->Input(1));
+            }
+            if (i % 5 == 4) {
+                c.NewWire(g->Output(0), c.NewOutputGate()->Input(0));
+            }
+        });
+        p.Each([](LCircuit& c) { c.AdvanceClocks(); });
+        p.FromClocks();
+        p.Same("element " + std::to_string(i));
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
 }  // namespace
