@@ -27,9 +27,7 @@ class CirWriter {
   public:
     CirWriter() = default;
     // Writes over the bytes of buffer: a large file's buffer taken again costs no allocation.
-    explicit CirWriter(std::vector<std::uint8_t> buffer) : bytes_(std::move(buffer)) {
-        bytes_.resize(bytes_.capacity());
-    }
+    explicit CirWriter(std::vector<std::uint8_t> buffer) : bytes_(std::move(buffer)) {}
 
     void WriteSignature();
     void WriteListBegin();
@@ -48,9 +46,12 @@ class CirWriter {
             std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
         }
     }
+    // Room without filling it: the bytes beyond those written are zeroed only as writing reaches
+    // them, and a buffer taken again holds as many as its last file had.
     void Reserve(std::size_t size) {
-        if (bytes_.size() < size) {
-            bytes_.resize(size);
+        if (bytes_.capacity() < size) {
+            bytes_.resize(size_);
+            bytes_.reserve(size);
         }
     }
     std::size_t Size() const { return size_; }
@@ -65,11 +66,19 @@ class CirWriter {
     // writes are plain stores.
     std::uint8_t* Grow(std::size_t n) {
         if (bytes_.size() - size_ < n) {
-            bytes_.resize(std::max(2 * bytes_.size(), size_ + n));
+            Extend(size_ + n);
         }
         std::uint8_t* at = bytes_.data() + size_;
         size_ += n;
         return at;
+    }
+    void Extend(std::size_t size) {
+        constexpr std::size_t kStep = 64 * 1024;
+        std::size_t to = std::min(bytes_.capacity(), std::max(size, bytes_.size() + kStep));
+        if (to < size) {
+            to = std::max(size, 2 * bytes_.capacity());
+        }
+        bytes_.resize(to);
     }
     void Raw(std::uint8_t b) { *Grow(1) = b; }
     mutable std::vector<std::uint8_t> bytes_;

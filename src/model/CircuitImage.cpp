@@ -8,6 +8,23 @@
 #include "Assert.h"
 #include "CirStream.h"
 
+namespace {
+
+// Where the bytes of a and b from at on first differ; size when they do not.
+std::size_t FirstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t at,
+                            std::size_t size) {
+    constexpr std::size_t kBlock = 32;
+    while (at + kBlock <= size && std::memcmp(a + at, b + at, kBlock) == 0) {
+        at += kBlock;
+    }
+    while (at < size && a[at] == b[at]) {
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> CircuitImage::Match(const CircuitImage& from, const CircuitImage& to,
                                                std::size_t section) {
     const std::vector<Record>& a = from.Records[section];
@@ -44,19 +61,25 @@ std::vector<bool> CircuitImage::Alike(const CircuitImage& from, const CircuitIma
     const std::vector<Record>& a = from.Records[section];
     const std::vector<Record>& b = to.Records[section];
     std::vector<bool> alike(b.size(), false);
-    // Records [first, last) of b, whose partners follow one another in a: alike as a whole when
-    // their bytes are; otherwise each half is looked at.
-    const auto compare = [&](auto& self, std::size_t first, std::size_t last) -> void {
-        const Record& ra = a[match[first]];
-        const Record& rb = b[first];
-        const std::size_t span = b[last - 1].Offset + b[last - 1].Size - rb.Offset;
-        if (std::memcmp(from.Bytes.data() + ra.Offset, to.Bytes.data() + rb.Offset, span) == 0) {
-            std::fill(alike.begin() + static_cast<std::ptrdiff_t>(first),
-                      alike.begin() + static_cast<std::ptrdiff_t>(last), true);
-        } else if (last - first > 1) {
-            const std::size_t middle = first + (last - first) / 2;
-            self(self, first, middle);
-            self(self, middle, last);
+    // Records [first, last) of b, whose partners follow one another in a at the same distances:
+    // each first difference marks its record, and the look goes on after it. Where every record
+    // differs, as after moving everything, each is left at its first few bytes.
+    const auto compare = [&](std::size_t first, std::size_t last) {
+        const std::uint8_t* pa = from.Bytes.data() + a[match[first]].Offset;
+        const std::uint8_t* pb = to.Bytes.data() + b[first].Offset;
+        const std::uint32_t base = b[first].Offset;
+        const std::size_t span = b[last - 1].Offset + b[last - 1].Size - base;
+        std::size_t at = 0;
+        for (std::size_t j = first; j < last;) {
+            at = FirstDifference(pa, pb, at, span);
+            // Every record that ends before the difference is alike; the one it lies in is not.
+            while (j < last && b[j].Offset + b[j].Size - base <= at) {
+                alike[j++] = true;
+            }
+            if (j < last) {
+                at = b[j].Offset + b[j].Size - base;
+                ++j;
+            }
         }
     };
     for (std::size_t j = 0; j < b.size();) {
@@ -72,7 +95,7 @@ std::vector<bool> CircuitImage::Alike(const CircuitImage& from, const CircuitIma
                b[end].Offset == b[end - 1].Offset + b[end - 1].Size) {
             ++end;
         }
-        compare(compare, j, end);
+        compare(j, end);
         j = end;
     }
     return alike;
@@ -165,8 +188,17 @@ void ImagePatch::Own(std::size_t section, const CircuitImage& from,
 }
 
 CircuitImage ImagePatch::ApplyTo(const CircuitImage& base, CircuitImage image) const {
+    // The signature and the lists' ends, then the runs of records.
+    std::size_t size = 64;
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        for (const Piece& piece : pieces_[s]) {
+            const auto& records = (piece.Own ? own_ : base).Records[s];
+            const CircuitImage::Record& last = records[piece.First + piece.Count - 1];
+            size += last.Offset + last.Size - records[piece.First].Offset;
+        }
+    }
     CirWriter w(std::move(image.Bytes));
-    w.Reserve(base.Bytes.size() + own_.Bytes.size());
+    w.Reserve(size);
     w.WriteSignature();
     for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
         w.WriteListBegin();
