@@ -170,6 +170,8 @@ class LCircuit {
     // give for target, found on the way.
     bool Become(const CircuitImage& now, const std::vector<LElement*>& items,
                 const CircuitImage& target, std::vector<LElement*>* after = nullptr);
+    // Whether the lists are in the order a load gives them, as Become leaves them.
+    bool InLoadOrder() const { return !pinsAfterUnowned_; }
 
     // Empty when every invariant holds, otherwise what is broken.
     std::string CheckInvariants() const;

@@ -223,6 +223,20 @@ CircuitImage ImagePatch::ApplyTo(const CircuitImage& base, CircuitImage image) c
     return image;
 }
 
+std::vector<std::uint32_t> ImagePatch::OwnRecords(std::size_t section) const {
+    std::vector<std::uint32_t> indices;
+    std::uint32_t at = 0;
+    for (const Piece& piece : pieces_[section]) {
+        if (piece.Own) {
+            for (std::uint32_t i = 0; i < piece.Count; ++i) {
+                indices.push_back(at + i);
+            }
+        }
+        at += piece.Count;
+    }
+    return indices;
+}
+
 std::size_t ImagePatch::Size() const {
     std::size_t size = own_.Bytes.size();
     for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {

@@ -53,6 +53,8 @@ class ImagePatch {
     CircuitImage ApplyTo(const CircuitImage& base, CircuitImage reuse = {}) const;
     // What it holds, in bytes.
     std::size_t Size() const;
+    // The indices, in the image it makes, of the section's records it holds whole.
+    std::vector<std::uint32_t> OwnRecords(std::size_t section) const;
 
   private:
     struct Piece {

@@ -39,11 +39,13 @@ void EditHistory::LeadFrom(std::deque<Step>& steps, const CircuitImage& state) {
     Step& last = steps.back();
     bytes_ -= last.Size;
     last.Patch = ImagePatch::Between(state, last.Patch.ApplyTo(now_.Image));
+    last.Moved.reset();
     last.Size = SizeOf(last);
     bytes_ += last.Size;
 }
 
-void EditHistory::Record(State before, CircuitImage after, Labels afterLabels, KeptCircuit kept) {
+void EditHistory::Record(State before, CircuitImage after, Labels afterLabels, KeptCircuit kept,
+                         std::optional<Shift> shift) {
     for (const Step& step : redo_) {
         bytes_ -= step.Size;
     }
@@ -52,8 +54,14 @@ void EditHistory::Record(State before, CircuitImage after, Labels afterLabels, K
     if (!asNow) {
         LeadFrom(undo_, before.Image);
     }
-    Step step{std::move(before.Edit), ImagePatch::Between(after, asNow ? now_.Image : before.Image),
-              std::move(before.Labels), std::move(before.Added), std::move(kept)};
+    Step step{
+        std::move(before.Edit),   ImagePatch::Between(after, asNow ? now_.Image : before.Image),
+        std::move(before.Labels), std::move(before.Added),
+        std::move(kept),          {}};
+    if (shift) {
+        // Undo moves the items back.
+        step.Moved = Shift{-shift->DX, -shift->DY};
+    }
     Push(undo_, std::move(step));
     GiveBack(std::move(before.Image));
     GiveBack(std::exchange(now_.Image, std::move(after)));
@@ -85,7 +93,15 @@ const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<S
     // changed the circuit.
     ImagePatch back =
         asNow ? step.Patch.Reverse(now_.Image, target) : ImagePatch::Between(target, now.Image);
-    Push(to, {step.Edit, std::move(back), now.Labels, now.Added, {}});
+    arrivedMove_.reset();
+    std::optional<Shift> backMoved;
+    if (asNow && step.Moved) {
+        // The records that differ are those of the moved items, in both directions.
+        arrivedMove_ = Move{*step.Moved, step.Patch.OwnRecords(CircuitImage::kElements),
+                            step.Patch.OwnRecords(CircuitImage::kJunctions)};
+        backMoved = Shift{-step.Moved->DX, -step.Moved->DY};
+    }
+    Push(to, {step.Edit, std::move(back), now.Labels, now.Added, {}, backMoved});
     stepped_ = &to;
     CircuitImage left = std::exchange(now_.Image, std::move(target));
     if (asNow) {

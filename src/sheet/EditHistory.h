@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,12 +54,27 @@ class EditHistory {
         std::vector<std::int32_t> Added;
     };
 
+    // An edit that only moved items, every one by the same distance.
+    struct Shift {
+        std::int32_t DX = 0;
+        std::int32_t DY = 0;
+    };
+    // How Undo or Redo of such an edit gets to its state from the state now: the items of the
+    // records at these indices, element and junction records, move by the distance.
+    struct Move {
+        Shift By;
+        std::vector<std::uint32_t> Elements;
+        std::vector<std::uint32_t> Junctions;
+    };
+
     explicit EditHistory(std::size_t byteBudget = kByteBudget) : byteBudget_(byteBudget) {}
 
     // The state before a new edit and the file and labels after it; what could be redone is
     // gone. The circuit before, where the edit kept it whole (Clear Circuit keeps the one it
     // takes away), stays with the step until it is undone, or goes.
-    void Record(State before, CircuitImage after, Labels afterLabels = {}, KeptCircuit kept = {});
+    // A shift says that the edit only moved items by it.
+    void Record(State before, CircuitImage after, Labels afterLabels = {}, KeptCircuit kept = {},
+                std::optional<Shift> shift = {});
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The edit Undo or Redo would take back or make again; empty when there is none.
@@ -74,6 +90,10 @@ class EditHistory {
     // After an Undo or Redo to a kept circuit: that circuit, given up by the history, which then
     // keeps the circuit the sheet leaves for the way back.
     KeptCircuit TakeKept() { return std::move(arrived_); }
+    // After an Undo or Redo from the state the history holds of an edit that only moved items:
+    // the move that makes the circuit the state gone to, where making it from its file would
+    // read every moved item again.
+    std::optional<Move> TakeMove() { return std::exchange(arrivedMove_, std::nullopt); }
     void KeepLeft(KeptCircuit left);
     // The image and labels of the state now; empty before the first edit.
     const CircuitImage& Image() const { return now_.Image; }
@@ -99,6 +119,8 @@ class EditHistory {
         EditHistory::Labels Labels;
         std::vector<std::int32_t> Added;
         KeptCircuit Kept;
+        // The distance the step's state lies from the one next to it, where only that differs.
+        std::optional<Shift> Moved;
         std::size_t Size = 0;
     };
 
@@ -114,6 +136,7 @@ class EditHistory {
     std::deque<Step> redo_;
     // The circuit the last Undo or Redo went to, where it was kept.
     KeptCircuit arrived_;
+    std::optional<Move> arrivedMove_;
     // The list the last Undo or Redo put its step back on.
     std::deque<Step>* stepped_ = nullptr;
     // The state the last step of either list leads from; only its file once an edit made it.

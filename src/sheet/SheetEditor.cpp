@@ -367,12 +367,13 @@ bool SheetEditor::AsRecorded() const {
 void SheetEditor::BeginEdit(const char* name) {
     openEdit_ = Current();
     openEdit_->Edit = name;
+    openGeneration_ = circuit_->Generation();
     // The circuit is about to change; what the history holds is not it until the edit is over.
     recordedGeneration_.reset();
     recordedItemsKept_ = false;
 }
 
-void SheetEditor::CommitEdit() {
+void SheetEditor::CommitEdit(std::optional<EditHistory::Shift> shift) {
     if (!openEdit_) {
         return;
     }
@@ -394,8 +395,11 @@ void SheetEditor::CommitEdit() {
         history_.GiveBack(std::move(before.Image));
         return;
     }
+    if (circuit_->Generation() != openGeneration_) {
+        shift.reset();
+    }
     history_.Record(std::move(before), std::move(after.Image), std::move(after.Labels),
-                    std::move(kept));
+                    std::move(kept), shift);
     recordedGeneration_ = circuit_->Generation();
     host_.HistoryChanged();
 }
@@ -433,11 +437,12 @@ void SheetEditor::StepHistory(bool back) {
     std::vector<LElement*> items;
     EditHistory::State now = Current(kept ? nullptr : &items);
     const EditHistory::State& target = back ? history_.Undo(now) : history_.Redo(now);
+    const std::optional<EditHistory::Move> move = history_.TakeMove();
     if (kept) {
         // The circuit itself comes back, as it was when the sheet let it go.
         history_.KeepLeft(PutInPlace(history_.TakeKept()));
         Reevaluate(target, true);
-    } else {
+    } else if (!MoveTo(target, now, items, move)) {
         Restore(target, now, items);
     }
     // Made from the target's bytes, the circuit saves as them.
@@ -445,6 +450,31 @@ void SheetEditor::StepHistory(bool back) {
     history_.GiveBack(std::move(now.Image));
     StartPlacing(waiting);
     host_.HistoryChanged();
+}
+
+bool SheetEditor::MoveTo(const EditHistory::State& state, const EditHistory::State& now,
+                         std::vector<LElement*>& items,
+                         const std::optional<EditHistory::Move>& move) {
+    if (!move || state.Labels != now.Labels || state.Added != now.Added ||
+        !circuit_->InLoadOrder()) {
+        return false;
+    }
+    const auto& records = history_.Image().Records;
+    const std::size_t junctionsFrom = records[CircuitImage::kElements].size();
+    WW_ASSERT(items.size() == junctionsFrom + records[CircuitImage::kJunctions].size() +
+                                  records[CircuitImage::kWires].size());
+    for (const std::uint32_t i : move->Elements) {
+        LGate* gate = items[i]->AsGate();
+        gate->Place(gate->X + move->By.DX, gate->Y + move->By.DY, false);
+    }
+    for (const std::uint32_t i : move->Junctions) {
+        LConnection* junction = items[junctionsFrom + i]->AsConnection();
+        junction->SetPosition(junction->X + move->By.DX, junction->Y + move->By.DY);
+    }
+    recordedItems_ = std::move(items);
+    recordedItemsKept_ = true;
+    Reevaluate(state, false);
+    return true;
 }
 
 void SheetEditor::Restore(const EditHistory::State& state, const EditHistory::State& now,

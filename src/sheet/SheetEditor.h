@@ -224,8 +224,12 @@ class SheetEditor {
     bool AsRecorded() const;
     // An edit starts from the state now; once it is over it is recorded if anything changed.
     void BeginEdit(const char* name);
-    void CommitEdit();
+    // With shift, the edit only moved items, every one by it.
+    void CommitEdit(std::optional<EditHistory::Shift> shift = {});
     void StepHistory(bool back);
+    // Whether the circuit got to state by the move, which it can where nothing else differs.
+    bool MoveTo(const EditHistory::State& state, const EditHistory::State& now,
+                std::vector<LElement*>& items, const std::optional<EditHistory::Move>& move);
     // From now, the circuit as it is, and its items.
     void Restore(const EditHistory::State& state, const EditHistory::State& now,
                  const std::vector<LElement*>& items);
@@ -330,6 +334,8 @@ class SheetEditor {
     std::optional<EditHistory::State> openEdit_;
     // The circuit the open edit took off the sheet whole.
     KeptCircuit openKept_;
+    // The circuit's generation when the open edit began: a tick on the way changes more.
+    std::uint64_t openGeneration_ = 0;
     // The circuit's generation when the history's image was last its file; none while an edit
     // is open or since another circuit came.
     std::optional<std::uint64_t> recordedGeneration_;

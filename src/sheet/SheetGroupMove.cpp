@@ -126,7 +126,7 @@ void SheetEditor::DropMovedSelection() {
     const auto [dx, dy] = ShiftOnSheet(shiftX, shiftY);
     PlaceSelection(dx, dy);
     EndMovingSelection();
-    CommitEdit();
+    CommitEdit(EditHistory::Shift{dx, dy});
     host_.Repaint();
 }
 
@@ -245,7 +245,7 @@ bool SheetEditor::NudgeSelection(int key, bool shift) {
         }
     }
     host_.MarkModified();
-    CommitEdit();
+    CommitEdit(EditHistory::Shift{dx, dy});
     host_.Repaint();
     return true;
 }

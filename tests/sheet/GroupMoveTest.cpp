@@ -688,3 +688,41 @@ TEST(GroupMoveUndo, EachEditIsTakenBackAndMadeAgainByteForByte) {
         EXPECT_EQ(h.Shown(), h.Expected());
     }
 }
+
+// Undo of a move puts back the state the move began from. A clock that ticked during the drag
+// changed more than the places, and its state comes back too; one that ticked before the move
+// keeps its state.
+TEST(GroupMoveUndo, ATickDuringTheMoveIsTakenBackWithItAndOneBeforeIsNot) {
+    for (const bool during : {true, false}) {
+        SCOPED_TRACE(during ? "tick during the drag" : "tick before an arrow key");
+        EditorHarness h;
+        const Group g = Build(h);
+        h.Menu(2);
+        h.Click(380, 80);
+        SelectGroup(h);
+        std::vector<std::uint8_t> before = h.Circuit->SaveToBytes();
+        if (during) {
+            const auto [x, y] = Centre(h, g.Switch);
+            h.Move(x, y);
+            h.Press(x, y);
+            h.Move(x + 20, y + 20);
+            h.Tick();
+            h.Move(x + 30, y + 25);
+            h.Release();
+        } else {
+            h.Tick();
+            before = h.Circuit->SaveToBytes();
+            h.Editor.Key(skDown);
+        }
+        h.Settle();
+        const std::vector<std::uint8_t> after = h.Circuit->SaveToBytes();
+        ASSERT_NE(after, before);
+        h.Editor.Undo();
+        EXPECT_EQ(h.Circuit->SaveToBytes(), before);
+        EXPECT_EQ(h.Shown(), h.Expected());
+        h.Editor.Redo();
+        EXPECT_EQ(h.Circuit->SaveToBytes(), after);
+        EXPECT_EQ(h.Shown(), h.Expected());
+        EXPECT_EQ(h.Editor.CheckInvariants(), "");
+    }
+}
