@@ -102,6 +102,71 @@ void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
     image.Bytes = w.Take();
 }
 
+void LCircuit::SaveMoved(const CircuitImage& before, const std::vector<LElement*>& items,
+                         CircuitImage& image) const {
+    WW_ASSERT(items.size() == before.Records[CircuitImage::kElements].size() +
+                                  before.Records[CircuitImage::kJunctions].size() +
+                                  before.Records[CircuitImage::kWires].size());
+    CirWriter w(std::move(image.Bytes));
+    // A place written again may take a few more bytes.
+    w.Reserve(before.Bytes.size() + before.Bytes.size() / 4 + 64);
+    w.WriteSignature();
+    std::size_t item = 0;
+    for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        std::vector<CircuitImage::Record>& records = image.Records[s];
+        records.clear();
+        records.reserve(before.Records[s].size());
+        // Records that stay as they were are copied a run at a time.
+        std::size_t runFrom = 0;
+        std::size_t runTo = 0;
+        const auto flush = [&] {
+            w.WriteRaw({before.Bytes.data() + runFrom, runTo - runFrom});
+            runFrom = runTo;
+        };
+        w.WriteListBegin();
+        for (const CircuitImage::Record& record : before.Records[s]) {
+            const LElement* at = items[item++];
+            if (record.Offset != runTo) {
+                flush();
+                runFrom = runTo = record.Offset;
+            }
+            if (s != CircuitImage::kWires) {
+                // The class name, the element's input count, then ID, X, Y.
+                CirReader r(before.Of(record));
+                r.ReadStringView();
+                if (s == CircuitImage::kElements) {
+                    r.ReadInteger();
+                }
+                r.ReadInteger();
+                const std::size_t place = r.Position();
+                const std::int32_t x = r.ReadInteger();
+                const std::int32_t y = r.ReadInteger();
+                if (x != at->X || y != at->Y) {
+                    flush();
+                    const std::uint8_t* bytes = before.Bytes.data() + record.Offset;
+                    const std::size_t start = w.Size();
+                    w.WriteRaw({bytes, place});
+                    w.WriteInteger(at->X);
+                    w.WriteInteger(at->Y);
+                    w.WriteRaw({bytes + r.Position(), record.Size - r.Position()});
+                    records.push_back({record.ID, static_cast<std::uint32_t>(start),
+                                       static_cast<std::uint32_t>(w.Size() - start)});
+                    runFrom = runTo = record.Offset + record.Size;
+                    continue;
+                }
+            }
+            // A move changes no wire's record.
+            records.push_back({record.ID,
+                               static_cast<std::uint32_t>(w.Size() + (record.Offset - runFrom)),
+                               record.Size});
+            runTo = record.Offset + record.Size;
+        }
+        flush();
+        w.WriteListEnd();
+    }
+    image.Bytes = w.Take();
+}
+
 void LCircuit::SavedItems(std::vector<LElement*>& items,
                           std::initializer_list<const LElement*> leaveOut) const {
     const SavedLists saved = ListsToSave(leaveOut);

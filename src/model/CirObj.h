@@ -160,6 +160,11 @@ class LCircuit {
     void SaveImage(CircuitImage& image, std::vector<LElement*>* items,
                    std::vector<std::pair<std::int32_t, std::string>>* labels,
                    std::initializer_list<const LElement*> leaveOut = {}) const;
+    // What SaveImage gives, where the circuit changed since before was saved only in where its
+    // elements and junctions lie; items are before's, record by record. Each record is copied
+    // but for the places that changed.
+    void SaveMoved(const CircuitImage& before, const std::vector<LElement*>& items,
+                   CircuitImage& image) const;
     // The items SaveImage gives, without writing anything.
     void SavedItems(std::vector<LElement*>& items,
                     std::initializer_list<const LElement*> leaveOut = {}) const;

@@ -130,6 +130,8 @@ class CirReader {
         return ReadIntegerChecked();
     }
     std::string ReadString();
+    // How many bytes were read.
+    std::size_t Position() const { return pos_; }
     // The same, as a view of the bytes read, which lasts as long as they do: a class name
     // compared or looked up needs no string of its own.
     std::string_view ReadStringView();

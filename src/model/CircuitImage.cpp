@@ -2,6 +2,7 @@
 #include "CircuitImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 
@@ -10,12 +11,20 @@
 
 namespace {
 
-// Where the bytes of a and b from at on first differ; size when they do not.
+// Where the bytes of a and b from at on first differ; size when they do not. Eight bytes are
+// compared at a time, and the first that differs is found from where their words differ.
 std::size_t FirstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t at,
                             std::size_t size) {
-    constexpr std::size_t kBlock = 32;
-    while (at + kBlock <= size && std::memcmp(a + at, b + at, kBlock) == 0) {
-        at += kBlock;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= size; at += 8) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            if (x != y) {
+                return at + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+            }
+        }
     }
     while (at < size && a[at] == b[at]) {
         ++at;

@@ -359,12 +359,26 @@ EditHistory::State SheetEditor::Current(std::vector<LElement*>* items) {
     return state;
 }
 
+EditHistory::State SheetEditor::CurrentAfterMove(std::vector<LElement*>& items) {
+    EditHistory::State state;
+    state.Image = history_.TakeSpare();
+    circuit_->SaveMoved(history_.Image(), recordedItems_, state.Image);
+    items = std::move(recordedItems_);
+    // A move changes no label.
+    state.Labels = history_.LabelsNow();
+    for (const LElement* item : undoHistory_) {
+        state.Added.push_back(item->ID);
+    }
+    return state;
+}
+
 bool SheetEditor::AsRecorded() const {
     return recordedGeneration_ && *recordedGeneration_ == circuit_->Generation() &&
            !history_.Image().Bytes.empty();
 }
 
 void SheetEditor::BeginEdit(const char* name) {
+    openFromRecorded_ = AsRecorded() && recordedItemsKept_;
     openEdit_ = Current();
     openEdit_->Edit = name;
     openGeneration_ = circuit_->Generation();
@@ -381,11 +395,16 @@ void SheetEditor::CommitEdit(std::optional<EditHistory::Shift> shift) {
     openEdit_.reset();
     KeptCircuit kept = std::move(openKept_);
     const bool beforeAsRecorded = before.Image.Bytes.empty();
-    // A move dropped where it began, a label left as it was: nothing to take back.
+    // A clock that ticked during the edit changed more than the places.
+    if (circuit_->Generation() != openGeneration_) {
+        shift.reset();
+    }
     std::vector<LElement*> items;
-    EditHistory::State after = Current(&items);
+    EditHistory::State after =
+        shift && openFromRecorded_ ? CurrentAfterMove(items) : Current(&items);
     recordedItems_ = std::move(items);
     recordedItemsKept_ = true;
+    // A move dropped where it began, a label left as it was: nothing to take back.
     if (after.Image.Bytes == (beforeAsRecorded ? history_.Image() : before.Image).Bytes &&
         after.Labels == before.Labels) {
         if (beforeAsRecorded) {
@@ -394,9 +413,6 @@ void SheetEditor::CommitEdit(std::optional<EditHistory::Shift> shift) {
         history_.GiveBack(std::move(after.Image));
         history_.GiveBack(std::move(before.Image));
         return;
-    }
-    if (circuit_->Generation() != openGeneration_) {
-        shift.reset();
     }
     history_.Record(std::move(before), std::move(after.Image), std::move(after.Labels),
                     std::move(kept), shift);

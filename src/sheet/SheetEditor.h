@@ -222,6 +222,8 @@ class SheetEditor {
     // Nothing but a placement or the wire being drawn changed since the history last recorded
     // or stepped: its image is the circuit's file as it is.
     bool AsRecorded() const;
+    // Current, after an edit from the history's image that only moved items.
+    EditHistory::State CurrentAfterMove(std::vector<LElement*>& items);
     // An edit starts from the state now; once it is over it is recorded if anything changed.
     void BeginEdit(const char* name);
     // With shift, the edit only moved items, every one by it.
@@ -336,6 +338,8 @@ class SheetEditor {
     KeptCircuit openKept_;
     // The circuit's generation when the open edit began: a tick on the way changes more.
     std::uint64_t openGeneration_ = 0;
+    // The open edit began from the history's image, with its items at hand.
+    bool openFromRecorded_ = false;
     // The circuit's generation when the history's image was last its file; none while an edit
     // is open or since another circuit came.
     std::optional<std::uint64_t> recordedGeneration_;
