@@ -546,6 +546,8 @@ struct NameHash {
 
 struct Set {
     std::vector<Picture> all;
+    // For each pair of all, the pixels of the picture that its ghost leaves out.
+    std::vector<Picture> differences;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;
 };
 
@@ -556,6 +558,11 @@ const Set& TheSet() {
             Picture p(r.name, r.width, r.height);
             r.draw(p);
             Picture g = Ghost(p);
+            Picture d(r.name, r.width, r.height);
+            for (std::size_t i = 0; i < d.Pixels.size(); ++i) {
+                d.Pixels[i] = p.Pixels[i] ^ g.Pixels[i];
+            }
+            s.differences.push_back(std::move(d));
             s.all.push_back(std::move(p));
             s.all.push_back(std::move(g));
         }
@@ -583,6 +590,13 @@ const Picture& GhostOf(const Picture& normal) {
     const auto index = static_cast<std::size_t>(&normal - all.data());
     WW_ASSERT(index % 2 == 0 && index + 1 < all.size());
     return all[index + 1];
+}
+
+const Picture& DifferenceOf(const Picture& normal) {
+    const Set& s = TheSet();
+    const auto index = static_cast<std::size_t>(&normal - s.all.data());
+    WW_ASSERT(index % 2 == 0 && index / 2 < s.differences.size());
+    return s.differences[index / 2];
 }
 
 const std::vector<Picture>& All() {

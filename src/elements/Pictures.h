@@ -13,6 +13,9 @@ namespace ww::pictures {
 const Picture& Get(std::string_view name);
 // The ghost twin of a picture of the set.
 const Picture& GhostOf(const Picture& normal);
+// What an inverting copy of a picture of the set, then one of its ghost twin, change together:
+// its pixels that the ghost leaves out.
+const Picture& DifferenceOf(const Picture& normal);
 // Every picture, normal ones in the set's order, each followed by its ghost twin.
 const std::vector<Picture>& All();
 }  // namespace ww::pictures

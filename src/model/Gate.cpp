@@ -95,6 +95,11 @@ void LGate::Erase(Canvas& canvas, int offX, int offY, bool ghost) const {
     canvas.Draw(X - offX, Y - offY, ghost ? GetGhostPicture(index) : GetPicture(index));
 }
 
+void LGate::TurnToGhost(Canvas& canvas, int offX, int offY) const {
+    canvas.SetCopyMode(CopyMode::SrcInvert);
+    canvas.Draw(X - offX, Y - offY, ww::pictures::DifferenceOf(GetPicture(PictureIndex())));
+}
+
 void LGate::Place(std::int32_t x, std::int32_t y, bool centred) {
     if (centred) {
         X = x - Width / 2;

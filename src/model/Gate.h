@@ -55,6 +55,9 @@ class LGate : public LElement {
                                           static_cast<long long>(Y) + lookHeight_);
     }
     virtual void Erase(Canvas& canvas, int offX, int offY, bool ghost) const;
+    // What Erase, then Draw as a ghost, do, in one inverting copy: the normal look turned to
+    // the ghost, as a selection shows it.
+    void TurnToGhost(Canvas& canvas, int offX, int offY) const;
     // Sets the position (centred on (x, y) or with its top-left corner there) and lays out the
     // pins; every kind calls this first and then places its pins.
     virtual void Place(std::int32_t x, std::int32_t y, bool centred);

@@ -828,24 +828,28 @@ void SheetEditor::SelectBand() {
         SelectWireAt(bandStartX_ + OffX(), bandStartY_ + OffY());
         return;
     }
+    const Sight sight(canvas, OffX(), OffY());
     for (LElement* item : items) {
-        MarkSelected(canvas, item);
+        MarkSelected(canvas, sight, item);
     }
     selection_ = std::move(items);
     host_.SelectionChanged();
 }
 
-void SheetEditor::MarkSelected(Canvas& canvas, LElement* item, bool selected) {
+void SheetEditor::MarkSelected(Canvas& canvas, const Sight& sight, LElement* item, bool selected) {
     // A large selection lies mostly outside the window: such an item is passed over, and the
     // canvas is left as its two drawings would have left it.
-    const Sight sight(canvas, OffX(), OffY());
     if (auto* gate = item->AsGate()) {
         if (gate->Unseen(sight)) {
             canvas.SetCopyMode(selected ? CopyMode::SrcInvert : CopyMode::NotSrcCopy);
             return;
         }
-        gate->Erase(canvas, OffX(), OffY(), !selected);
-        gate->Draw(canvas, OffX(), OffY(), selected);
+        if (selected) {
+            gate->TurnToGhost(canvas, OffX(), OffY());
+        } else {
+            gate->Erase(canvas, OffX(), OffY(), true);
+            gate->Draw(canvas, OffX(), OffY(), false);
+        }
     } else if (auto* junction = item->AsConnection()) {
         if (junction->DotUnseen(sight)) {
             canvas.SetPenStyle(PenStyle::Solid);
@@ -872,8 +876,9 @@ void SheetEditor::ClearSelection(bool redraw) {
     }
     if (redraw) {
         Canvas& canvas = host_.SheetCanvas();
+        const Sight sight(canvas, OffX(), OffY());
         for (LElement* item : *selection_) {
-            MarkSelected(canvas, item, false);
+            MarkSelected(canvas, sight, item, false);
         }
     }
     selection_.reset();
@@ -952,8 +957,9 @@ void SheetEditor::DrawUnderEdit(Canvas& canvas) {
     putAt(x, y);
 
     if (selection_) {
+        const Sight sight(canvas, offX, offY);
         for (LElement* item : *selection_) {
-            MarkSelected(canvas, item);
+            MarkSelected(canvas, sight, item);
         }
     }
     if (selectedWire_ != nullptr) {
@@ -1128,16 +1134,17 @@ void SheetEditor::SelectAll() {
     GiveUpDrag();
     ClearSelection();
     Canvas& canvas = host_.SheetCanvas();
+    const Sight sight(canvas, OffX(), OffY());
     std::vector<LElement*> items;
     for (LGate* gate : circuit_->Gates()) {
         if (gate != pendingElement_) {
-            MarkSelected(canvas, gate);
+            MarkSelected(canvas, sight, gate);
             items.push_back(gate);
         }
     }
     for (LConnection* c : circuit_->Connections()) {
         if (c->IsJunction && c != pendingJunction_) {
-            MarkSelected(canvas, c);
+            MarkSelected(canvas, sight, c);
             items.push_back(c);
         }
     }

@@ -256,8 +256,9 @@ class SheetEditor {
     void StartMovingElement(LGate* gate);
     void DropMovedElement();
     void SelectBand();
-    // Draws the item in the selection look, or back in its own.
-    void MarkSelected(Canvas& canvas, LElement* item, bool selected = true);
+    // Draws the item in the selection look, or back in its own; sight is the window's, taken
+    // once for a whole selection.
+    void MarkSelected(Canvas& canvas, const Sight& sight, LElement* item, bool selected = true);
     // Ends a move or a band with nothing changed, or drops the wire being drawn.
     void GiveUpDrag();
     bool Dragging() const;

@@ -71,9 +71,10 @@ void SheetEditor::StartMovingSelection() {
             }
         }
     };
+    const Sight sight(canvas, OffX(), OffY());
     for (LElement* item : *selection_) {
         // As a single move shows its item at home, the items show their normal look there.
-        MarkSelected(canvas, item, false);
+        MarkSelected(canvas, sight, item, false);
         if (auto* gate = item->AsGate()) {
             groupItems_.push_back({gate, nullptr, gate->X, gate->Y});
             for (const LConnection* pin : gate->Inputs()) {
@@ -135,9 +136,11 @@ void SheetEditor::GiveUpMovingSelection() {
         Canvas& canvas = host_.SheetCanvas();
         InvertSelectionGhosts(canvas);
         PlaceSelection(0, 0);
+        const Sight sight(canvas, OffX(), OffY());
         for (const MovingItem& moving : groupItems_) {
-            MarkSelected(canvas, moving.Gate != nullptr ? static_cast<LElement*>(moving.Gate)
-                                                        : moving.Junction);
+            MarkSelected(
+                canvas, sight,
+                moving.Gate != nullptr ? static_cast<LElement*>(moving.Gate) : moving.Junction);
         }
         openEdit_.reset();
     }

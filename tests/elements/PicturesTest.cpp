@@ -12,6 +12,7 @@
 #include "model/CirObj.h"
 #include "model/Picture.h"
 #include "model/PixelFont.h"
+#include "model/RasterCanvas.h"
 
 namespace {
 
@@ -462,3 +463,42 @@ TEST(PixelFont, SigmaIsDecodedFromUtf8) {
 }
 
 }  // namespace
+
+// Marking an element as selected turns its picture into its ghost in one inverting copy. Over
+// a sheet full of other pictures, and cut off at each edge of the window, it must leave what
+// erasing the picture and drawing the ghost leave.
+TEST(PictureSet, TurningToTheGhostInOneCopyLeavesWhatErasingAndDrawingTheGhostDo) {
+    constexpr int kWidth = 90;
+    constexpr int kHeight = 80;
+    const auto background = [](RasterImage& image) {
+        image.Canvas().Fill(rgb::White);
+        image.Canvas().SetCopyMode(CopyMode::NotSrcCopy);
+        const std::vector<Picture>& all = ww::pictures::All();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            image.Canvas().Draw(static_cast<int>(i * 7 % kWidth) - 20,
+                                static_cast<int>(i * 13 % kHeight) - 20, all[i]);
+        }
+    };
+    LCircuit circuit;
+    const std::pair<int, int> places[] = {
+        {25, 20}, {-12, 30}, {30, -9}, {kWidth - 8, 10}, {10, kHeight - 5}};
+    for (const ElementKind& kind : ww::kinds::All()) {
+        if (kind.Create == nullptr) {
+            continue;  // a wire or a junction
+        }
+        LGate* gate = kind.Create(circuit);
+        for (const auto& [x, y] : places) {
+            gate->Place(x, y, false);
+            RasterImage twice(kWidth, kHeight);
+            RasterImage once(kWidth, kHeight);
+            background(twice);
+            background(once);
+            gate->Erase(twice.Canvas(), 0, 0, false);
+            gate->Draw(twice.Canvas(), 0, 0, true);
+            gate->TurnToGhost(once.Canvas(), 0, 0);
+            EXPECT_TRUE(once.Pixels() == twice.Pixels())
+                << gate->ClassName() << " at " << x << ", " << y;
+            EXPECT_EQ(once.Canvas().GetCopyMode(), twice.Canvas().GetCopyMode());
+        }
+    }
+}
