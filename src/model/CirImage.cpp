@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a circuit with the place of each record, and making it another saved state in place.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <unordered_map>
@@ -103,65 +104,84 @@ void LCircuit::SaveImage(CircuitImage& image, std::vector<LElement*>* items,
 }
 
 void LCircuit::SaveMoved(const CircuitImage& before, const std::vector<LElement*>& items,
-                         CircuitImage& image) const {
+                         CircuitImage& image, ImagePatch& back) const {
     WW_ASSERT(items.size() == before.Records[CircuitImage::kElements].size() +
                                   before.Records[CircuitImage::kJunctions].size() +
                                   before.Records[CircuitImage::kWires].size());
+    // First the records whose items lie elsewhere now, with where their places are stored and
+    // where the items lie; a move changes no wire's record.
+    struct Moved {
+        std::uint32_t Index;
+        std::uint32_t Place;  // where X starts in the record
+        std::uint32_t Rest;   // where what follows Y starts
+        std::int32_t X;
+        std::int32_t Y;
+    };
+    std::array<std::vector<Moved>, CircuitImage::kSections> moved;
+    std::size_t movedBytes = 0;
+    std::size_t item = 0;
+    for (const std::size_t s : {CircuitImage::kElements, CircuitImage::kJunctions}) {
+        const auto& records = before.Records[s];
+        for (std::size_t j = 0; j < records.size(); ++j) {
+            const LElement* at = items[item++];
+            // The class name, the element's input count, then ID, X, Y.
+            CirReader r(before.Of(records[j]));
+            r.ReadStringView();
+            if (s == CircuitImage::kElements) {
+                r.ReadInteger();
+            }
+            r.ReadInteger();
+            const auto place = static_cast<std::uint32_t>(r.Position());
+            const std::int32_t x = r.ReadInteger();
+            const std::int32_t y = r.ReadInteger();
+            if (x != at->X || y != at->Y) {
+                moved[s].push_back({static_cast<std::uint32_t>(j), place,
+                                    static_cast<std::uint32_t>(r.Position()), at->X, at->Y});
+                movedBytes += records[j].Size;
+            }
+        }
+    }
+    back.ReserveOwn(movedBytes);
+
     CirWriter w(std::move(image.Bytes));
     // A place written again may take a few more bytes.
-    w.Reserve(before.Bytes.size() + before.Bytes.size() / 4 + 64);
+    w.Reserve(before.Bytes.size() + 8 * (moved[0].size() + moved[1].size()) + 64);
     w.WriteSignature();
-    std::size_t item = 0;
     for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+        const auto& from = before.Records[s];
         std::vector<CircuitImage::Record>& records = image.Records[s];
         records.clear();
-        records.reserve(before.Records[s].size());
-        // Records that stay as they were are copied a run at a time.
-        std::size_t runFrom = 0;
-        std::size_t runTo = 0;
-        const auto flush = [&] {
-            w.WriteRaw({before.Bytes.data() + runFrom, runTo - runFrom});
-            runFrom = runTo;
-        };
+        records.reserve(from.size());
         w.WriteListBegin();
-        for (const CircuitImage::Record& record : before.Records[s]) {
-            const LElement* at = items[item++];
-            if (record.Offset != runTo) {
-                flush();
-                runFrom = runTo = record.Offset;
+        // Records that stay as they were are copied a run at a time.
+        const auto copy = [&](std::size_t first, std::size_t end) {
+            if (first == end) {
+                return;
             }
-            if (s != CircuitImage::kWires) {
-                // The class name, the element's input count, then ID, X, Y.
-                CirReader r(before.Of(record));
-                r.ReadStringView();
-                if (s == CircuitImage::kElements) {
-                    r.ReadInteger();
-                }
-                r.ReadInteger();
-                const std::size_t place = r.Position();
-                const std::int32_t x = r.ReadInteger();
-                const std::int32_t y = r.ReadInteger();
-                if (x != at->X || y != at->Y) {
-                    flush();
-                    const std::uint8_t* bytes = before.Bytes.data() + record.Offset;
-                    const std::size_t start = w.Size();
-                    w.WriteRaw({bytes, place});
-                    w.WriteInteger(at->X);
-                    w.WriteInteger(at->Y);
-                    w.WriteRaw({bytes + r.Position(), record.Size - r.Position()});
-                    records.push_back({record.ID, static_cast<std::uint32_t>(start),
-                                       static_cast<std::uint32_t>(w.Size() - start)});
-                    runFrom = runTo = record.Offset + record.Size;
-                    continue;
-                }
+            const std::uint32_t start = from[first].Offset;
+            const auto at = static_cast<std::uint32_t>(w.Size());
+            for (std::size_t j = first; j < end; ++j) {
+                records.push_back({from[j].ID, from[j].Offset - start + at, from[j].Size});
+                back.Keep(s, static_cast<std::uint32_t>(j));
             }
-            // A move changes no wire's record.
-            records.push_back({record.ID,
-                               static_cast<std::uint32_t>(w.Size() + (record.Offset - runFrom)),
-                               record.Size});
-            runTo = record.Offset + record.Size;
+            w.WriteRaw(
+                {before.Bytes.data() + start, from[end - 1].Offset + from[end - 1].Size - start});
+        };
+        std::size_t next = 0;
+        for (const Moved& m : moved[s]) {
+            copy(next, m.Index);
+            const CircuitImage::Record& record = from[m.Index];
+            const std::uint8_t* bytes = before.Bytes.data() + record.Offset;
+            const auto start = static_cast<std::uint32_t>(w.Size());
+            w.WriteRaw({bytes, m.Place});
+            w.WriteInteger(m.X);
+            w.WriteInteger(m.Y);
+            w.WriteRaw({bytes + m.Rest, record.Size - m.Rest});
+            records.push_back({record.ID, start, static_cast<std::uint32_t>(w.Size() - start)});
+            back.Own(s, before, record);
+            next = m.Index + 1;
         }
-        flush();
+        copy(next, from.size());
         w.WriteListEnd();
     }
     image.Bytes = w.Take();

@@ -162,9 +162,9 @@ class LCircuit {
                    std::initializer_list<const LElement*> leaveOut = {}) const;
     // What SaveImage gives, where the circuit changed since before was saved only in where its
     // elements and junctions lie; items are before's, record by record. Each record is copied
-    // but for the places that changed.
+    // but for the places that changed. Back gets the patch that makes before from image.
     void SaveMoved(const CircuitImage& before, const std::vector<LElement*>& items,
-                   CircuitImage& image) const;
+                   CircuitImage& image, ImagePatch& back) const;
     // The items SaveImage gives, without writing anything.
     void SavedItems(std::vector<LElement*>& items,
                     std::initializer_list<const LElement*> leaveOut = {}) const;

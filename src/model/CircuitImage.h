@@ -56,6 +56,12 @@ class ImagePatch {
     // The indices, in the image it makes, of the section's records it holds whole.
     std::vector<std::uint32_t> OwnRecords(std::size_t section) const;
 
+    // Made record by record, each section in the order of the image it makes: a record that
+    // lies unchanged at index of the base, or one kept whole, taken from from.
+    void Keep(std::size_t section, std::uint32_t index) { Add(section, false, index); }
+    void Own(std::size_t section, const CircuitImage& from, const CircuitImage::Record& record);
+    void ReserveOwn(std::size_t bytes) { own_.Bytes.reserve(bytes); }
+
   private:
     struct Piece {
         bool Own;  // records of the patch, otherwise of the base
@@ -63,8 +69,6 @@ class ImagePatch {
         std::uint32_t Count;
     };
     void Add(std::size_t section, bool own, std::uint32_t index);
-    // Keeps a copy of the record, taken next.
-    void Own(std::size_t section, const CircuitImage& from, const CircuitImage::Record& record);
 
     std::array<std::vector<Piece>, CircuitImage::kSections> pieces_;
     // The records that differ, in the order the pieces take them.

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "model/Assert.h"
 #include "model/CirObj.h"
 
 KeptCircuit::KeptCircuit() = default;
@@ -46,18 +47,29 @@ void EditHistory::LeadFrom(std::deque<Step>& steps, const CircuitImage& state) {
 
 void EditHistory::Record(State before, CircuitImage after, Labels afterLabels, KeptCircuit kept,
                          std::optional<Shift> shift) {
-    for (const Step& step : redo_) {
-        bytes_ -= step.Size;
-    }
-    redo_.clear();
     const bool asNow = before.Image.Bytes.empty();
     if (!asNow) {
         LeadFrom(undo_, before.Image);
     }
-    Step step{
-        std::move(before.Edit),   ImagePatch::Between(after, asNow ? now_.Image : before.Image),
-        std::move(before.Labels), std::move(before.Added),
-        std::move(kept),          {}};
+    ImagePatch back = ImagePatch::Between(after, asNow ? now_.Image : before.Image);
+    Add(std::move(before), std::move(after), std::move(back), std::move(afterLabels),
+        std::move(kept), shift);
+}
+
+void EditHistory::RecordMove(State before, CircuitImage after, ImagePatch back, Shift shift) {
+    WW_ASSERT(before.Image.Bytes.empty());
+    Labels labels = now_.Labels;
+    Add(std::move(before), std::move(after), std::move(back), std::move(labels), {}, shift);
+}
+
+void EditHistory::Add(State before, CircuitImage after, ImagePatch back, Labels afterLabels,
+                      KeptCircuit kept, std::optional<Shift> shift) {
+    for (const Step& step : redo_) {
+        bytes_ -= step.Size;
+    }
+    redo_.clear();
+    Step step{std::move(before.Edit),  std::move(back), std::move(before.Labels),
+              std::move(before.Added), std::move(kept), {}};
     if (shift) {
         // Undo moves the items back.
         step.Moved = Shift{-shift->DX, -shift->DY};

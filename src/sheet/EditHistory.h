@@ -75,6 +75,9 @@ class EditHistory {
     // A shift says that the edit only moved items by it.
     void Record(State before, CircuitImage after, Labels afterLabels = {}, KeptCircuit kept = {},
                 std::optional<Shift> shift = {});
+    // An edit from the state the history holds that only moved items, by shift; back makes that
+    // state from after.
+    void RecordMove(State before, CircuitImage after, ImagePatch back, Shift shift);
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The edit Undo or Redo would take back or make again; empty when there is none.
@@ -125,6 +128,8 @@ class EditHistory {
     };
 
     static std::size_t SizeOf(const Step& step);
+    void Add(State before, CircuitImage after, ImagePatch back, Labels afterLabels,
+             KeptCircuit kept, std::optional<Shift> shift);
     void Push(std::deque<Step>& to, Step step);
     // The last step of a list leads from now_; once the circuit is at another state, from that.
     void LeadFrom(std::deque<Step>& steps, const CircuitImage& state);

@@ -359,10 +359,10 @@ EditHistory::State SheetEditor::Current(std::vector<LElement*>* items) {
     return state;
 }
 
-EditHistory::State SheetEditor::CurrentAfterMove(std::vector<LElement*>& items) {
+EditHistory::State SheetEditor::CurrentAfterMove(std::vector<LElement*>& items, ImagePatch& back) {
     EditHistory::State state;
     state.Image = history_.TakeSpare();
-    circuit_->SaveMoved(history_.Image(), recordedItems_, state.Image);
+    circuit_->SaveMoved(history_.Image(), recordedItems_, state.Image, back);
     items = std::move(recordedItems_);
     // A move changes no label.
     state.Labels = history_.LabelsNow();
@@ -400,8 +400,9 @@ void SheetEditor::CommitEdit(std::optional<EditHistory::Shift> shift) {
         shift.reset();
     }
     std::vector<LElement*> items;
+    std::optional<ImagePatch> back;
     EditHistory::State after =
-        shift && openFromRecorded_ ? CurrentAfterMove(items) : Current(&items);
+        shift && openFromRecorded_ ? CurrentAfterMove(items, back.emplace()) : Current(&items);
     recordedItems_ = std::move(items);
     recordedItemsKept_ = true;
     // A move dropped where it began, a label left as it was: nothing to take back.
@@ -414,8 +415,12 @@ void SheetEditor::CommitEdit(std::optional<EditHistory::Shift> shift) {
         history_.GiveBack(std::move(before.Image));
         return;
     }
-    history_.Record(std::move(before), std::move(after.Image), std::move(after.Labels),
-                    std::move(kept), shift);
+    if (back) {
+        history_.RecordMove(std::move(before), std::move(after.Image), std::move(*back), *shift);
+    } else {
+        history_.Record(std::move(before), std::move(after.Image), std::move(after.Labels),
+                        std::move(kept), shift);
+    }
     recordedGeneration_ = circuit_->Generation();
     host_.HistoryChanged();
 }

@@ -222,8 +222,9 @@ class SheetEditor {
     // Nothing but a placement or the wire being drawn changed since the history last recorded
     // or stepped: its image is the circuit's file as it is.
     bool AsRecorded() const;
-    // Current, after an edit from the history's image that only moved items.
-    EditHistory::State CurrentAfterMove(std::vector<LElement*>& items);
+    // Current, after an edit from the history's image that only moved items, and the patch
+    // back to that image.
+    EditHistory::State CurrentAfterMove(std::vector<LElement*>& items, ImagePatch& back);
     // An edit starts from the state now; once it is over it is recorded if anything changed.
     void BeginEdit(const char* name);
     // With shift, the edit only moved items, every one by it.
