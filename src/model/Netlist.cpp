@@ -2,6 +2,7 @@
 #include "Netlist.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "CirObj.h"
@@ -722,6 +723,22 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
 }
 
 namespace {
+// A NOT that reaches one pin, no sink: the link of a chain's element.
+template <class Link>
+[[gnu::always_inline]] inline bool IsChainLink(const Link& link) {
+    // Its last four bytes compared at once.
+    Link chain{};
+    chain.op = decltype(link.op)::Not;
+    chain.inputs = 1;
+    chain.steps = 1;
+    chain.sinks = 0;
+    std::uint32_t have = 0;
+    std::uint32_t want = 0;
+    std::memcpy(&have, &link.op, sizeof have);
+    std::memcpy(&want, &chain.op, sizeof want);
+    return have == want;
+}
+
 // A linked element's evaluation: by its link's rule, or through its record.
 template <class Op, class Link, class Element>
 [[gnu::always_inline]] inline void EvaluateLinked(std::uint32_t i, const Link& link,
@@ -813,7 +830,39 @@ template <class Op, class Link, class Element>
                   true};
         std::size_t k = 0;
         std::uint32_t cut = 0;  // the first step left undone of element k
+        bool clash = false;
+        // NOTs that reach one pin each, the bulk of a chain, in a loop of their own: the values
+        // only the others need are then kept out of its registers.
         for (; k < size; ++k) {
+            const Link& link = links[wave[k]];
+            if (!IsChainLink(link)) {
+                break;
+            }
+            std::uint8_t& out = at(link.out);
+            const std::uint8_t v = at(link.in[0]) == kLow ? kHigh : kLow;
+            if (v == out) {
+                continue;
+            }
+            out = v;
+            std::uint8_t& to = at(link.to[0]);
+            if (to == v) {
+                continue;
+            }
+            const std::uint32_t t = link.target[0];
+            const std::uint32_t seen = stamps[t];
+            if (seen == current) {
+                clash = true;
+                break;
+            }
+            to = v;
+            if (seen != stamp) {
+                stamps[t] = stamp;
+                *r.end++ = t;
+                r.linked = r.linked & (links[t].op != Op::Unlinked);
+            }
+        }
+        // The rest of the wave, NOTs of chains included.
+        for (; k < size && !clash; ++k) {
             const std::uint32_t i = wave[k];
             const Link& link = links[i];
             std::uint8_t& out = at(link.out);
@@ -828,7 +877,7 @@ template <class Op, class Link, class Element>
                 continue;
             }
             if (link.steps == 1 && link.sinks == 0) {
-                // As Reach, for the one pin of a chain.
+                // As Reach, for one pin.
                 std::uint8_t& to = at(link.to[0]);
                 if (to == v) {
                     continue;

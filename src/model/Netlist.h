@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -116,6 +117,7 @@ class Netlist {
         std::uint8_t sinks;  // bit j set when target j is a sink
     };
     static_assert(sizeof(Link) == 32);
+    static_assert(offsetof(Link, sinks) == offsetof(Link, op) + 3);  // read as one word
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
     // then differs from old, the value before its element's evaluation.
