@@ -201,8 +201,8 @@ class Netlist {
                 base + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset)));
         }
         // Step j of an element's pins, reached with v. With stop, false when its element belongs
-        // to this wave (it would read the pin still to come), leaving the step undone. A sink is
-        // reached through its one pin, whose net only this element drives: once a wave at most.
+        // to this wave (it would read the pin still to come), leaving the step undone. A sink's
+        // pin may be wired to other outputs too: it counts once a wave.
         [[gnu::always_inline]] bool Reach(const Link& link, std::uint32_t j, std::uint8_t v,
                                           bool stop) {
             std::uint8_t& to = At(link.to[j]);
@@ -213,7 +213,10 @@ class Netlist {
             if ((link.sinks >> j & 1) != 0 && absorb) {
                 to = v;
                 *elements[t].state = v;
-                ++absorbed;
+                if (stamps[t] != stamp) {
+                    stamps[t] = stamp;
+                    ++absorbed;
+                }
                 return true;
             }
             const std::uint32_t seen = stamps[t];

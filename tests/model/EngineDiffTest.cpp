@@ -732,6 +732,38 @@ TEST(EngineAgainstReference, ElementFedFromItsOwnWaveAfterALamp) {
     }
 }
 
+// A lamp whose pin two elements drive with different values, each through a wire of its own
+// (or one through a junction): both reach it in one wave, and it counts once in the next.
+TEST(EngineAgainstReference, LampReachedFromTwoOutputsInOneWave) {
+    for (const bool junction : {false, true}) {
+        SCOPED_TRACE(junction ? "through a junction" : "straight");
+        Pair p;
+        p.Each([junction](LCircuit& c) {
+            LSwitchGate* s = c.NewSwitch();
+            LNotGate* inverted = c.NewNotGate();
+            LAndGate* same = c.NewAndGate(2);
+            c.NewWire(s->Output(0), inverted->Input(0));
+            c.NewWire(s->Output(0), same->Input(0));
+            c.NewWire(s->Output(0), same->Input(1));
+            LConnection* lamp = c.NewOutputGate()->Input(0);
+            if (junction) {
+                LConnection* j = c.NewConnection();
+                j->IsJunction = true;
+                c.NewWire(inverted->Output(0), j);
+                c.NewWire(j, lamp);
+            } else {
+                c.NewWire(inverted->Output(0), lamp);
+            }
+            c.NewWire(same->Output(0), lamp);
+        });
+        for (int pass = 0; pass < 4; ++pass) {
+            p.FromSwitches();
+            p.Same("pass " + std::to_string(pass));
+            p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
+        }
+    }
+}
+
 // A chain drawn on a sheet that ran while still empty: every element comes in through a patch,
 // the first of them before any element of the circuit was linked, and the clock ticks after
 // every NOT or gate added.
