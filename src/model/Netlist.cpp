@@ -2,7 +2,6 @@
 #include "Netlist.h"
 
 #include <algorithm>
-#include <cstring>
 #include <typeinfo>
 
 #include "CirObj.h"
@@ -722,78 +721,6 @@ void Netlist::Run(const std::vector<std::uint32_t>& first, std::int32_t& waveCou
     evaluations += evaluated;
 }
 
-namespace {
-// A NOT that reaches one pin, no sink: the link of a chain's element.
-template <class Link>
-[[gnu::always_inline]] inline bool IsChainLink(const Link& link) {
-    // Its last four bytes compared at once.
-    Link chain{};
-    chain.op = decltype(link.op)::Not;
-    chain.inputs = 1;
-    chain.steps = 1;
-    chain.sinks = 0;
-    std::uint32_t have = 0;
-    std::uint32_t want = 0;
-    std::memcpy(&have, &link.op, sizeof have);
-    std::memcpy(&want, &chain.op, sizeof want);
-    return have == want;
-}
-
-// A linked element's evaluation: by its link's rule, or through its record.
-template <class Op, class Link, class Element>
-[[gnu::always_inline]] inline void EvaluateLinked(std::uint32_t i, const Link& link,
-                                                  const Element* elements,
-                                                  std::uint8_t* const* pins, std::uintptr_t base) {
-    auto at = [base](std::int32_t offset) -> std::uint8_t& {
-        return *reinterpret_cast<std::uint8_t*>(
-            base + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset)));
-    };
-    if (link.op == Op::Other) {
-        const Element& e = elements[i];
-        Evaluate<Element, Op>(e, pins + e.pins);
-    } else {
-        EvaluateRule(
-            link.op, link.inputs, link.op == Op::Source ? link.state : nullptr,
-            [&link, at](std::uint8_t k) -> std::uint8_t& { return at(link.in[k]); },
-            [&link, at]() -> std::uint8_t& { return at(link.out); });
-    }
-}
-}  // namespace
-
-// The rest of a linked wave from element k on, evaluated, whose step cut would reach an element
-// of the wave: as the lists would, every evaluation before any follow. Kept out of the waves' loop,
-// which it would otherwise crowd.
-[[gnu::noinline]] Netlist::Reached Netlist::FinishWave(const std::uint32_t* wave, std::size_t k,
-                                                       std::size_t size, std::uint32_t cut,
-                                                       Reached sofar, std::uint32_t stamp,
-                                                       bool absorb) {
-    const Element* elements = elements_.data();
-    Reacher r{links_.data(), linkBase_, elements, stamps_.data(), sofar.end,
-              stamp,         0,         absorb,   sofar.linked};
-    std::uint8_t* const* pins = pins_.data();
-    std::uint8_t* olds = olds_.data();
-    for (std::size_t j = k + 1; j < size; ++j) {
-        const Link& link = r.links[wave[j]];
-        olds[j] = r.At(link.out);
-        EvaluateLinked<Op>(wave[j], link, elements, pins, r.base);
-    }
-    const Link& first = r.links[wave[k]];
-    const std::uint8_t v = r.At(first.out);
-    for (std::uint32_t j = cut; j < first.steps; ++j) {
-        r.Reach(first, j, v, false);
-    }
-    for (++k; k < size; ++k) {
-        const Link& link = r.links[wave[k]];
-        const std::uint8_t now = r.At(link.out);
-        if (now != olds[k]) {
-            for (std::uint32_t j = 0; j < link.steps; ++j) {
-                r.Reach(link, j, now, false);
-            }
-        }
-    }
-    return {r.end, r.absorbed, r.linked};
-}
-
 // Waves of linked elements alone, without the lists, for as long as the next wave is one too:
 // each element followed to its pins right after its evaluation, while none of them belongs to
 // an element of this wave, which would read it still to come. Stops past the wave limit.
@@ -803,6 +730,7 @@ template <class Op, class Link, class Element>
     const Element* elements = elements_.data();
     std::uint8_t* const* pins = pins_.data();
     std::uint32_t* stamps = stamps_.data();
+    std::uint8_t* olds = olds_.data();
     std::uint32_t* wave = pass.wave;
     std::uint32_t* next = pass.next;
     std::size_t size = pass.size;
@@ -812,6 +740,18 @@ template <class Op, class Link, class Element>
     auto at = [base](std::int32_t offset) -> std::uint8_t& {
         return *reinterpret_cast<std::uint8_t*>(
             base + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset)));
+    };
+    auto evaluate =
+        [ elements, pins, at ](std::uint32_t i, const Link& link) __attribute__((always_inline)) {
+        if (link.op == Op::Other) {
+            const Element& e = elements[i];
+            Evaluate<Element, Op>(e, pins + e.pins);
+        } else {
+            EvaluateRule(
+                link.op, link.inputs, link.op == Op::Source ? link.state : nullptr,
+                [&link, at](std::uint8_t k) -> std::uint8_t& { return at(link.in[k]); },
+                [&link, at]() -> std::uint8_t& { return at(link.out); });
+        }
     };
     bool linked = true;
     while (size > 0 && linked) {
@@ -826,43 +766,35 @@ template <class Op, class Link, class Element>
         }
         const std::uint32_t current = stamp - 1;
         // The last wave the limit lets run lists its sinks instead.
-        Reacher r{links, base, elements, stamps, next, stamp, 0, waves < LCircuit::kWaveLimit,
-                  true};
+        const bool absorb = waves < LCircuit::kWaveLimit;
+        std::uint32_t* end = next;
+        std::uint32_t absorbed = 0;
+        // The pins of one element, reached with v.
+        auto follow = [&](const Link& link, std::uint8_t v) __attribute__((always_inline)) {
+            for (std::uint32_t j = 0; j < link.steps; ++j) {
+                std::uint8_t& to = at(link.to[j]);
+                if (to == v) {
+                    continue;
+                }
+                to = v;
+                const std::uint32_t t = link.target[j];
+                if ((link.sinks >> j & 1) != 0 && absorb) {
+                    *elements[t].state = v;
+                    if (stamps[t] != stamp) {
+                        stamps[t] = stamp;
+                        ++absorbed;
+                    }
+                    continue;
+                }
+                if (stamps[t] != stamp) {
+                    stamps[t] = stamp;
+                    *end++ = t;
+                    linked = linked & (links[t].op != Op::Unlinked);
+                }
+            }
+        };
         std::size_t k = 0;
-        std::uint32_t cut = 0;  // the first step left undone of element k
-        bool clash = false;
-        // NOTs that reach one pin each, the bulk of a chain, in a loop of their own: the values
-        // only the others need are then kept out of its registers.
         for (; k < size; ++k) {
-            const Link& link = links[wave[k]];
-            if (!IsChainLink(link)) {
-                break;
-            }
-            std::uint8_t& out = at(link.out);
-            const std::uint8_t v = at(link.in[0]) == kLow ? kHigh : kLow;
-            if (v == out) {
-                continue;
-            }
-            out = v;
-            std::uint8_t& to = at(link.to[0]);
-            if (to == v) {
-                continue;
-            }
-            const std::uint32_t t = link.target[0];
-            const std::uint32_t seen = stamps[t];
-            if (seen == current) {
-                clash = true;
-                break;
-            }
-            to = v;
-            if (seen != stamp) {
-                stamps[t] = stamp;
-                *r.end++ = t;
-                r.linked = r.linked & (links[t].op != Op::Unlinked);
-            }
-        }
-        // The rest of the wave, NOTs of chains included.
-        for (; k < size && !clash; ++k) {
             const std::uint32_t i = wave[k];
             const Link& link = links[i];
             std::uint8_t& out = at(link.out);
@@ -870,14 +802,14 @@ template <class Op, class Link, class Element>
             if (link.op == Op::Not) {
                 out = at(link.in[0]) == kLow ? kHigh : kLow;
             } else {
-                EvaluateLinked<Op>(i, link, elements, pins, base);
+                evaluate(i, link);
             }
             const std::uint8_t v = out;
             if (v == old) {
                 continue;
             }
             if (link.steps == 1 && link.sinks == 0) {
-                // As Reach, for one pin.
+                // As below, for the one pin of a chain.
                 std::uint8_t& to = at(link.to[0]);
                 if (to == v) {
                     continue;
@@ -885,38 +817,50 @@ template <class Op, class Link, class Element>
                 const std::uint32_t t = link.target[0];
                 const std::uint32_t seen = stamps[t];
                 if (seen == current) {
+                    olds[k] = old;
                     break;
                 }
                 to = v;
                 if (seen != stamp) {
                     stamps[t] = stamp;
-                    *r.end++ = t;
-                    r.linked = r.linked & (links[t].op != Op::Unlinked);
+                    *end++ = t;
+                    linked = linked & (links[t].op != Op::Unlinked);
                 }
                 continue;
             }
-            std::uint32_t j = 0;
-            while (j < link.steps && r.Reach(link, j, v, true)) {
-                ++j;
+            // A pin of this wave's elements leaves the element to the lists, whole.
+            bool clash = false;
+            for (std::uint32_t j = 0; j < link.steps; ++j) {
+                const bool absorbed = (link.sinks >> j & 1) != 0 && absorb;
+                clash = clash ||
+                        (at(link.to[j]) != v && !absorbed && stamps[link.target[j]] == current);
             }
-            if (j < link.steps) {
-                cut = j;
+            if (clash) {
+                olds[k] = old;
                 break;
             }
+            follow(link, v);
         }
         evaluated += size;
         if (k < size) {
-            const Reached rest =
-                FinishWave(wave, k, size, cut, {r.end, 0, r.linked}, stamp, r.absorb);
-            r.end = rest.end;
-            r.absorbed += rest.absorbed;
-            r.linked = rest.linked;
+            // The rest as the lists would: every evaluation before any follow.
+            for (std::size_t j = k + 1; j < size; ++j) {
+                const Link& link = links[wave[j]];
+                olds[j] = at(link.out);
+                evaluate(wave[j], link);
+            }
+            for (; k < size; ++k) {
+                const Link& link = links[wave[k]];
+                const std::uint8_t v = at(link.out);
+                if (v != olds[k]) {
+                    follow(link, v);
+                }
+            }
         }
-        size = static_cast<std::size_t>(r.end - next);
-        linked = r.linked;
+        size = static_cast<std::size_t>(end - next);
         std::swap(wave, next);
-        evaluated += r.absorbed;
-        if (size == 0 && r.absorbed > 0) {
+        evaluated += absorbed;
+        if (size == 0 && absorbed > 0) {
             SinksAlone(waves, stamp);
         }
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -117,7 +116,6 @@ class Netlist {
         std::uint8_t sinks;  // bit j set when target j is a sink
     };
     static_assert(sizeof(Link) == 32);
-    static_assert(offsetof(Link, sinks) == offsetof(Link, op) + 3);  // read as one word
 
     // An output to follow in this wave's follow step: when not yet decided, only if its value
     // then differs from old, the value before its element's evaluation.
@@ -185,61 +183,6 @@ class Netlist {
         std::uint64_t evaluated;
     };
     void LinkedWaves(PassState& pass);
-    // Where a linked wave's follows stand.
-    struct Reacher {
-        const Link* links;
-        std::uintptr_t base;
-        const Element* elements;
-        std::uint32_t* stamps;
-        std::uint32_t* end;  // of the next wave
-        std::uint32_t stamp;
-        std::uint32_t absorbed;  // sinks evaluated for the next wave
-        bool absorb;
-        bool linked;  // every element of the next wave so far
-        std::uint8_t& At(std::int32_t offset) const {
-            return *reinterpret_cast<std::uint8_t*>(
-                base + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset)));
-        }
-        // Step j of an element's pins, reached with v. With stop, false when its element belongs
-        // to this wave (it would read the pin still to come), leaving the step undone. A sink's
-        // pin may be wired to other outputs too: it counts once a wave.
-        [[gnu::always_inline]] bool Reach(const Link& link, std::uint32_t j, std::uint8_t v,
-                                          bool stop) {
-            std::uint8_t& to = At(link.to[j]);
-            if (to == v) {
-                return true;
-            }
-            const std::uint32_t t = link.target[j];
-            if ((link.sinks >> j & 1) != 0 && absorb) {
-                to = v;
-                *elements[t].state = v;
-                if (stamps[t] != stamp) {
-                    stamps[t] = stamp;
-                    ++absorbed;
-                }
-                return true;
-            }
-            const std::uint32_t seen = stamps[t];
-            if (stop && seen == stamp - 1) {
-                return false;
-            }
-            to = v;
-            if (seen != stamp) {
-                stamps[t] = stamp;
-                *end++ = t;
-                linked = linked & (links[t].op != Op::Unlinked);
-            }
-            return true;
-        }
-    };
-    // What the follows of a part of a wave left.
-    struct Reached {
-        std::uint32_t* end;
-        std::uint32_t absorbed;
-        bool linked;
-    };
-    Reached FinishWave(const std::uint32_t* wave, std::size_t k, std::size_t size,
-                       std::uint32_t cut, Reached sofar, std::uint32_t stamp, bool absorb);
     static bool AllLinked(const Link* links, const std::uint32_t* wave, std::size_t size);
     Scheduler FollowThroughItems(LConnection* c, Scheduler sched);
     // Lays out the walk from pin if the net it reaches is a tree; false otherwise.

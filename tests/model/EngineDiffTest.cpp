@@ -702,9 +702,9 @@ TEST(EngineAgainstReference, ElementsFedFromTheirOwnWaveThroughASecondPin) {
     CheckElementsFedFromTheirOwnWave(true);
 }
 
-// A NOT that drives a lamp and then a gate of its own wave: its follow stops at the gate's pin
-// with the lamp already reached, and the lamp must count once in the next wave, from whichever
-// end of the wave the NOT is evaluated.
+// A NOT that drives a lamp and then a gate of its own wave: the gate must still read the NOT's
+// value from before the wave, and the lamp, reached ahead of the gate's pin, count once in the
+// next wave, from whichever end of the wave the NOT is evaluated.
 TEST(EngineAgainstReference, ElementFedFromItsOwnWaveAfterALamp) {
     for (const bool notFirst : {true, false}) {
         SCOPED_TRACE(notFirst ? "not first" : "gate first");
