@@ -702,6 +702,68 @@ TEST(EngineAgainstReference, ElementsFedFromTheirOwnWaveThroughASecondPin) {
     CheckElementsFedFromTheirOwnWave(true);
 }
 
+// A NOT that drives a lamp and then a gate of its own wave: the gate must still read the NOT's
+// value from before the wave, and the lamp, reached ahead of the gate's pin, count once in the
+// next wave, from whichever end of the wave the NOT is evaluated.
+TEST(EngineAgainstReference, ElementFedFromItsOwnWaveAfterALamp) {
+    for (const bool notFirst : {true, false}) {
+        SCOPED_TRACE(notFirst ? "not first" : "gate first");
+        Pair p;
+        p.Each([notFirst](LCircuit& c) {
+            LSwitchGate* s = c.NewSwitch();
+            LNotGate* feed = c.NewNotGate();
+            LXorGate* gate = c.NewXorGate(2);
+            if (notFirst) {
+                c.NewWire(s->Output(0), feed->Input(0));
+            }
+            c.NewWire(s->Output(0), gate->Input(0));
+            if (!notFirst) {
+                c.NewWire(s->Output(0), feed->Input(0));
+            }
+            c.NewWire(feed->Output(0), c.NewOutputGate()->Input(0));
+            c.NewWire(feed->Output(0), gate->Input(1));
+            c.NewWire(gate->Output(0), c.NewOutputGate()->Input(0));
+        });
+        for (int pass = 0; pass < 4; ++pass) {
+            p.FromSwitches();
+            p.Same("pass " + std::to_string(pass));
+            p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
+        }
+    }
+}
+
+// A lamp whose pin two elements drive with different values, each through a wire of its own
+// (or one through a junction): both reach it in one wave, and it counts once in the next.
+TEST(EngineAgainstReference, LampReachedFromTwoOutputsInOneWave) {
+    for (const bool junction : {false, true}) {
+        SCOPED_TRACE(junction ? "through a junction" : "straight");
+        Pair p;
+        p.Each([junction](LCircuit& c) {
+            LSwitchGate* s = c.NewSwitch();
+            LNotGate* inverted = c.NewNotGate();
+            LAndGate* same = c.NewAndGate(2);
+            c.NewWire(s->Output(0), inverted->Input(0));
+            c.NewWire(s->Output(0), same->Input(0));
+            c.NewWire(s->Output(0), same->Input(1));
+            LConnection* lamp = c.NewOutputGate()->Input(0);
+            if (junction) {
+                LConnection* j = c.NewConnection();
+                j->IsJunction = true;
+                c.NewWire(inverted->Output(0), j);
+                c.NewWire(j, lamp);
+            } else {
+                c.NewWire(inverted->Output(0), lamp);
+            }
+            c.NewWire(same->Output(0), lamp);
+        });
+        for (int pass = 0; pass < 4; ++pass) {
+            p.FromSwitches();
+            p.Same("pass " + std::to_string(pass));
+            p.Each([](LCircuit& c) { static_cast<LSwitchGate*>(c.Switches().front())->Flip(); });
+        }
+    }
+}
+
 // A chain drawn on a sheet that ran while still empty: every element comes in through a patch,
 // the first of them before any element of the circuit was linked, and the clock ticks after
 // every NOT or gate added.
