@@ -108,7 +108,12 @@ const EditHistory::State& EditHistory::Swap(std::deque<Step>& from, std::deque<S
     arrivedMove_.reset();
     std::optional<Shift> backMoved;
     if (asNow && step.Moved) {
-        // The records that differ are those of the moved items, in both directions.
+        // A move keeps every item and changes no wire; the records that differ are those of
+        // the moved items, in both directions.
+        for (std::size_t s = 0; s < CircuitImage::kSections; ++s) {
+            WW_ASSERT(target.Records[s].size() == now_.Image.Records[s].size());
+        }
+        WW_ASSERT(step.Patch.OwnRecords(CircuitImage::kWires).empty());
         arrivedMove_ = Move{*step.Moved, step.Patch.OwnRecords(CircuitImage::kElements),
                             step.Patch.OwnRecords(CircuitImage::kJunctions)};
         backMoved = Shift{-step.Moved->DX, -step.Moved->DY};
