@@ -124,11 +124,12 @@ void LCircuit::SaveMoved(const CircuitImage& before, const std::vector<LElement*
         const auto& records = before.Records[s];
         for (std::size_t j = 0; j < records.size(); ++j) {
             const LElement* at = items[item++];
-            // The class name, the element's input count, then ID, X, Y.
+            // An element's head or a junction's class name, then ID, X, Y.
             CirReader r(before.Of(records[j]));
-            r.ReadStringView();
             if (s == CircuitImage::kElements) {
-                r.ReadInteger();
+                HeadOf(r);
+            } else {
+                r.ReadStringView();
             }
             r.ReadInteger();
             const auto place = static_cast<std::uint32_t>(r.Position());

@@ -353,10 +353,17 @@ EditHistory::State SheetEditor::Current(std::vector<LElement*>* items) {
         state.Image = history_.TakeSpare();
         circuit_->SaveImage(state.Image, items, &state.Labels, leaveOut);
     }
-    for (const LElement* item : undoHistory_) {
-        state.Added.push_back(item->ID);
-    }
+    state.Added = AddedIdentifiers();
     return state;
+}
+
+std::vector<std::int32_t> SheetEditor::AddedIdentifiers() const {
+    std::vector<std::int32_t> ids;
+    ids.reserve(undoHistory_.size());
+    for (const LElement* item : undoHistory_) {
+        ids.push_back(item->ID);
+    }
+    return ids;
 }
 
 EditHistory::State SheetEditor::CurrentAfterMove(std::vector<LElement*>& items, ImagePatch& back) {
@@ -366,9 +373,7 @@ EditHistory::State SheetEditor::CurrentAfterMove(std::vector<LElement*>& items, 
     items = std::move(recordedItems_);
     // A move changes no label.
     state.Labels = history_.LabelsNow();
-    for (const LElement* item : undoHistory_) {
-        state.Added.push_back(item->ID);
-    }
+    state.Added = AddedIdentifiers();
     return state;
 }
 

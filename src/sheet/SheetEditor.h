@@ -222,6 +222,8 @@ class SheetEditor {
     // Nothing but a placement or the wire being drawn changed since the history last recorded
     // or stepped: its image is the circuit's file as it is.
     bool AsRecorded() const;
+    // The identifiers of Undo Add's entries, oldest first.
+    std::vector<std::int32_t> AddedIdentifiers() const;
     // Current, after an edit from the history's image that only moved items, and the patch
     // back to that image.
     EditHistory::State CurrentAfterMove(std::vector<LElement*>& items, ImagePatch& back);
