@@ -132,21 +132,21 @@ void TimingView::Sync() {
         return;
     }
     revision_ = history_.Revision();
-    QScrollBar* bar = horizontalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
     UpdateBars();
-    if (atEnd) {
-        bar->setValue(bar->maximum());
-    }
     viewport()->update();
 }
 
 void TimingView::UpdateBars() {
+    QScrollBar* bar = horizontalScrollBar();
+    // A view on the latest tick stays on it, whether ticks came or the view got narrower.
+    const bool atEnd = bar->value() >= bar->maximum();
     const auto ticks = static_cast<std::int64_t>(history_.EndTick() - history_.FirstTick());
     const int visibleTicks = VisibleTicks();
-    horizontalScrollBar()->setRange(
-        0, static_cast<int>(std::max<std::int64_t>(0, ticks - visibleTicks)));
-    horizontalScrollBar()->setPageStep(visibleTicks);
+    bar->setRange(0, static_cast<int>(std::max<std::int64_t>(0, ticks - visibleTicks)));
+    bar->setPageStep(visibleTicks);
+    if (atEnd) {
+        bar->setValue(bar->maximum());
+    }
     const int rows = static_cast<int>(history_.TraceCount());
     verticalScrollBar()->setRange(0, std::max(0, rows - VisibleRows()));
     verticalScrollBar()->setPageStep(VisibleRows());

@@ -15,5 +15,6 @@ class ViewExportTest : public QObject {
     void timingDiagramRecordsWhatRunPrints();
     void runningTicksAreRecorded();
     void eachSheetShowsItsOwnDiagram();
+    void diagramKeepsTheLatestTickInViewAsItNarrows();
     void zoomKeysMenusAndStatus();
 };
