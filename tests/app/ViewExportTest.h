@@ -16,5 +16,6 @@ class ViewExportTest : public QObject {
     void runningTicksAreRecorded();
     void eachSheetShowsItsOwnDiagram();
     void diagramKeepsTheLatestTickInViewAsItNarrows();
+    void longLabelLeavesTheTracesInView();
     void zoomKeysMenusAndStatus();
 };
