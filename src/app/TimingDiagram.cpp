@@ -64,7 +64,8 @@ int TimingView::RulerHeight() const {
 
 int TimingView::NameWidth() const {
     const QFontMetrics fm = fontMetrics();
-    int widest = fm.horizontalAdvance(QStringLiteral("Tick 000000"));
+    const int least = fm.horizontalAdvance(QStringLiteral("Tick 000000"));
+    int widest = least;
     for (std::size_t i = 0; i < history_.TraceCount(); ++i) {
         QString text = QString::fromStdString(history_.TraceName(i));
         if (!history_.TraceLabel(i).empty()) {
@@ -72,6 +73,8 @@ int TimingView::NameWidth() const {
         }
         widest = std::max(widest, fm.horizontalAdvance(text));
     }
+    // A long label is cut short (DrawTrace) rather than push the traces out of the view.
+    widest = std::min(widest, std::max(least, viewport()->width() / 3));
     return widest + fm.horizontalAdvance(QStringLiteral("  Z")) + 3 * kMargin;
 }
 
@@ -132,21 +135,21 @@ void TimingView::Sync() {
         return;
     }
     revision_ = history_.Revision();
-    QScrollBar* bar = horizontalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
     UpdateBars();
-    if (atEnd) {
-        bar->setValue(bar->maximum());
-    }
     viewport()->update();
 }
 
 void TimingView::UpdateBars() {
+    QScrollBar* bar = horizontalScrollBar();
+    // A view on the latest tick stays on it, whether ticks came or the view got narrower.
+    const bool atEnd = bar->value() >= bar->maximum();
     const auto ticks = static_cast<std::int64_t>(history_.EndTick() - history_.FirstTick());
     const int visibleTicks = VisibleTicks();
-    horizontalScrollBar()->setRange(
-        0, static_cast<int>(std::max<std::int64_t>(0, ticks - visibleTicks)));
-    horizontalScrollBar()->setPageStep(visibleTicks);
+    bar->setRange(0, static_cast<int>(std::max<std::int64_t>(0, ticks - visibleTicks)));
+    bar->setPageStep(visibleTicks);
+    if (atEnd) {
+        bar->setValue(bar->maximum());
+    }
     const int rows = static_cast<int>(history_.TraceCount());
     verticalScrollBar()->setRange(0, std::max(0, rows - VisibleRows()));
     verticalScrollBar()->setPageStep(VisibleRows());
@@ -243,10 +246,15 @@ void TimingView::DrawTrace(QPainter& p, std::size_t trace, int top, std::uint64_
                LevelText(history_.At(trace, CursorTick())));
     p.setFont(font());
     if (!history_.TraceLabel(trace).empty()) {
-        const int after = QFontMetrics(bold).horizontalAdvance(name + QStringLiteral("  "));
+        const QFontMetrics boldMetrics(bold);
+        const int after = boldMetrics.horizontalAdvance(name + QStringLiteral("  "));
+        // Up to the value beside it.
+        const int room =
+            nameBox.width() - after - boldMetrics.horizontalAdvance(QStringLiteral(" Z"));
         p.setPen(palette().placeholderText().color());
         p.drawText(nameBox.adjusted(after, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromStdString(history_.TraceLabel(trace)));
+                   fontMetrics().elidedText(QString::fromStdString(history_.TraceLabel(trace)),
+                                            Qt::ElideRight, std::max(0, room)));
     }
 
     const int high = top + 4;

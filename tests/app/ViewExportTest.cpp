@@ -5,9 +5,12 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -23,6 +26,7 @@
 #include "cli/Cli.h"
 #include "elements/JKFlipFlop.h"
 #include "elements/SwitchGate.h"
+#include "sheet/LabelEdit.h"
 
 namespace {
 
@@ -355,6 +359,93 @@ void ViewExportTest::eachSheetShowsItsOwnDiagram() {
     first->close();
     FlushDeletes();
     QVERIFY(gone.isNull());
+}
+
+void ViewExportTest::diagramKeepsTheLatestTickInViewAsItNarrows() {
+    QTemporaryDir dir;
+    const QString circuit = CopyExample(dir, QStringLiteral("counter4.cir"));
+    ww::QtPrompts prompts;
+    App app({}, &prompts);
+    app.Window->resize(800, 600);
+    TCircuitWindow* sheet = OpenFile(app, circuit);
+    QVERIFY(sheet != nullptr);
+    Item(sheet->CircuitMenu, "TimingDiagramItem")->trigger();
+    ww::TimingView* view = app.Window->TimingDiagrams->DiagramOf(*sheet)->View;
+    // The dashed cursor, which stands on the latest tick while nobody has moved it.
+    const auto cursorShown = [view] {
+        const QImage shot = view->viewport()->grab().toImage();
+        for (int x = 0; x < shot.width(); ++x) {
+            for (int y = 0; y < shot.height(); ++y) {
+                if (shot.pixelColor(x, y) == QColor(200, 0, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+
+    QTest::mouseClick(app.Window->RunBtn, Qt::LeftButton);
+    // Enough ticks that the wide view has scrolled to keep up with them.
+    QTRY_VERIFY_WITH_TIMEOUT(view->horizontalScrollBar()->value() > 0, 20000);
+
+    // The user makes the window narrower while the circuit goes on running.
+    app.Window->resize(500, 600);
+    QTRY_VERIFY(view->viewport()->width() < 500);
+    const std::uint64_t narrowed = sheet->TicksRun();
+    QTRY_VERIFY(sheet->TicksRun() > narrowed + 100);
+    QTest::mouseClick(app.Window->StopBtn, Qt::LeftButton);
+    QTRY_VERIFY(cursorShown());
+    QCOMPARE(view->CursorTick(), sheet->Timing.EndTick() - 1);
+}
+
+void ViewExportTest::longLabelLeavesTheTracesInView() {
+    QTemporaryDir dir;
+    const QString circuit = CopyExample(dir, QStringLiteral("counter4.cir"));
+    ww::QtPrompts prompts;
+    App app({}, &prompts);
+    TCircuitWindow* sheet = OpenFile(app, circuit);
+    QVERIFY(sheet != nullptr);
+    Item(sheet->CircuitMenu, "TimingDiagramItem")->trigger();
+    ww::TimingView* view = app.Window->TimingDiagrams->DiagramOf(*sheet)->View;
+
+    // The longest label the dialog takes, on the lamp of the lowest bit.
+    const QString label(200, QLatin1Char('W'));
+    LGate* lamp = *sheet->Circuit->OutputLamps().begin();
+    WhenOpen(false, [&label](QWidget* open) {
+        auto* dialog = qobject_cast<TFormLabel*>(open);
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(dialog->EditLabel, label);
+        QTest::mouseClick(dialog->ButtonOK, Qt::LeftButton);
+    });
+    PopupChoose(*sheet, lamp, "AddLabel");
+    QCOMPARE(QString::fromStdString(lamp->GetLabel()), label);
+    for (int i = 0; i < 4; ++i) {
+        QTest::mouseClick(app.Window->StepBtn, Qt::LeftButton);
+    }
+
+    const auto labelShown = [sheet, &label] {
+        for (std::size_t i = 0; i < sheet->Timing.TraceCount(); ++i) {
+            if (QString::fromStdString(sheet->Timing.TraceLabel(i)) == label) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY(labelShown());
+
+    // The levels are drawn in green beside the names.
+    const auto levelsShown = [view] {
+        const QImage shot = view->viewport()->grab().toImage();
+        for (int x = 0; x < shot.width(); ++x) {
+            for (int y = 0; y < shot.height(); ++y) {
+                if (shot.pixelColor(x, y) == QColor(0, 128, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY(levelsShown());
 }
 
 void ViewExportTest::zoomKeysMenusAndStatus() {

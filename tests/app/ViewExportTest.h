@@ -15,5 +15,7 @@ class ViewExportTest : public QObject {
     void timingDiagramRecordsWhatRunPrints();
     void runningTicksAreRecorded();
     void eachSheetShowsItsOwnDiagram();
+    void diagramKeepsTheLatestTickInViewAsItNarrows();
+    void longLabelLeavesTheTracesInView();
     void zoomKeysMenusAndStatus();
 };
