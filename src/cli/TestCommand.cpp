@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <system_error>
@@ -247,20 +247,28 @@ class FileRun {
 };
 
 std::string ReadVectorText(const std::string& path) {
+    if (path == kStandardStream) {
+        const std::vector<std::uint8_t> bytes = ReadStandardInput();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // A folder opens, but every read of it fails; it is no file, as for the circuits.
+    std::error_code ec;
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != kStandardStream) {
+    if (!std::filesystem::is_directory(path, ec)) {
         file.open(path, std::ios::binary);
-        if (!file.is_open()) {
-            throw CircuitFileError(fileerr::WithName(fileerr::kCannotOpen, path));
+    }
+    if (!file.is_open()) {
+        throw CircuitFileError(fileerr::WithName(fileerr::kCannotOpen, path));
+    }
+    try {
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file.bad()) {
+            return text;
         }
-        in = &file;
+    } catch (const std::ios_base::failure&) {
+        // A file stream raises its read errors.
     }
-    std::string text((std::istreambuf_iterator<char>(*in)), std::istreambuf_iterator<char>());
-    if (in->bad()) {
-        throw CircuitFileError(fileerr::kRead);
-    }
-    return text;
+    throw CircuitFileError(fileerr::kRead);
 }
 
 ReportFormat ReportFormatOf(const Arguments& a) {

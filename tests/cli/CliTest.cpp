@@ -247,6 +247,41 @@ TEST_F(Cli, ADashIsStandardInputOrOutput) {
     EXPECT_EQ(bad.Err, "wirewright-cli: Invalid stream format\n");
 }
 
+// In a child process with standard input unsynchronised, as the program has it, and closed: a
+// "-" gets the loader's read error.
+TEST_F(Cli, AStandardInputThatCannotBeReadIsAReadError) {
+    const std::string vectors = (fs::path(WW_EXAMPLES_DIR) / "fulladder.vec").string();
+    const std::string errFile = Path("err.txt");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"info", "-"}, 1, "wirewright-cli: Stream read error\n"},
+        {{"run", "-", "--ticks", "2"}, 1, "wirewright-cli: Stream read error\n"},
+        {{"resave", "-", Path("out.cir")}, 1, "wirewright-cli: Stream read error\n"},
+        {{"test", "-", kSetWatch}, 1, "wirewright-cli: Stream read error\n"},
+        {{"test", vectors, "-"}, 1, "wirewright-cli: -: Stream read error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(STDIN_FILENO);
+            std::ios::sync_with_stdio(false);
+            const CliResult r = RunCli(c.args);
+            WriteBytes(errFile, Bytes(r.Err.begin(), r.Err.end()));
+            ::_exit(r.Status);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+        EXPECT_EQ(ReadText(errFile), c.err);
+        fs::remove(errFile);
+        EXPECT_EQ(FilesIn(), 0u);
+    }
+}
+
 TEST_F(Cli, StatsCountTheTicksOnly) {
     const std::string f = Save("clock.cir", ClockToLamp);
     const CliResult r = RunCli({"run", f, "--ticks", "3", "--quiet", "--stats"});

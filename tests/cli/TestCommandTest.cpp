@@ -168,6 +168,16 @@ TEST_F(TestCommand, AVectorFileThatCannotBeReadIsAFileErrorAndNothingIsTested) {
     EXPECT_EQ(r.Err, "wirewright-cli: Cannot open file " + Path("none.txt") + "\n");
 }
 
+TEST_F(TestCommand, AFolderAsTheVectorFileCannotBeOpened) {
+    const std::string circuit = Save("c.cir", AndAndNot({30, 30, 30, 90, 200, 30, 200, 90, false}));
+    const std::string folder = Path("vectors");
+    fs::create_directory(folder);
+    const CliResult r = RunCli({"test", folder, circuit});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "wirewright-cli: Cannot open file " + folder + "\n");
+}
+
 // The students' circuits differ in their identifiers and places; the position names find the
 // same switches and lamps in each, and a circuit whose lamps are the other way round fails.
 TEST_F(TestCommand, PositionNamesFitCircuitsWhoseIdentifiersDiffer) {
