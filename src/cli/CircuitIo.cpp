@@ -3,7 +3,6 @@
 
 #include <iostream>
 #include <iterator>
-#include <mutex>
 #include <vector>
 
 #include "Cli.h"
@@ -12,9 +11,6 @@
 
 namespace ww::cli {
 std::vector<std::uint8_t> ReadStandardInput() {
-    // Several jobs of one test run may name "-"; the first takes what there is.
-    static std::mutex m;
-    const std::lock_guard lock(m);
     try {
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(std::cin)),
                                         std::istreambuf_iterator<char>());

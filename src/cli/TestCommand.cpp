@@ -145,15 +145,30 @@ char ValueCell(std::uint8_t v) {
     return v == kLow ? '0' : v == kHigh ? '1' : 'Z';
 }
 
+// What a "-" among the circuit files loads: standard input, read before the jobs start.
+struct DashInput {
+    std::vector<std::uint8_t> Bytes;
+    std::string Error;  // why standard input could not be read
+};
+
 // Runs the steps on one circuit file.
 class FileRun {
   public:
-    FileRun(const VectorFile& v, FileResult& r) : v_(v), r_(r) {}
+    // dash: what the file loads in place of reading its path, or null.
+    FileRun(const VectorFile& v, FileResult& r, const DashInput* dash)
+        : v_(v), r_(r), dash_(dash) {}
 
     void Go() {
         try {
             circuit_ = std::make_unique<LCircuit>();
-            settled_ = Load(*circuit_, r_.Path);
+            if (dash_ == nullptr) {
+                settled_ = Load(*circuit_, r_.Path);
+            } else if (dash_->Error.empty()) {
+                circuit_->LoadFromBytes(dash_->Bytes);
+                settled_ = BringUpToDate(*circuit_);
+            } else {
+                throw CircuitFileError(dash_->Error);
+            }
             if (v_.HasReset) {
                 opened_ = circuit_->SaveToBytes();
             }
@@ -240,6 +255,7 @@ class FileRun {
 
     const VectorFile& v_;
     FileResult& r_;
+    const DashInput* dash_;
     std::unique_ptr<LCircuit> circuit_;
     std::vector<std::uint8_t> opened_;
     Bindings b_;
@@ -297,12 +313,34 @@ std::size_t JobsOf(const Arguments& a) {
     return static_cast<std::size_t>(jobs);
 }
 
-// Each file on its own, several at a time; the results stay in argument order.
+// Each file on its own, several at a time; the results stay in argument order. Standard input
+// goes to the first "-" in argument order, whichever job comes to a "-" first; a later "-" finds
+// it used up.
 void RunAll(const VectorFile& v, std::vector<FileResult>& results, std::size_t jobs) {
+    std::vector<const DashInput*> dashes(results.size(), nullptr);
+    DashInput first;
+    const DashInput usedUp;
+    bool read = false;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i].Path != kStandardStream) {
+            continue;
+        }
+        if (read) {
+            dashes[i] = &usedUp;
+            continue;
+        }
+        try {
+            first.Bytes = ReadStandardInput();
+        } catch (const CircuitFileError& e) {
+            first.Error = e.what();
+        }
+        dashes[i] = &first;
+        read = true;
+    }
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < results.size(); i = next++) {
-            FileRun(v, results[i]).Go();
+            FileRun(v, results[i], dashes[i]).Go();
         }
     };
     std::vector<std::jthread> threads;

@@ -454,6 +454,23 @@ TEST_F(TestCommand, ADashReadsTheVectorsOrACircuitFromStandardInput) {
     }
 }
 
+// Standard input holds one circuit: the first "-" in argument order gets it, however the jobs
+// take their files, and the later ones find it used up. The program itself, as a shell starts
+// it, since a job's first load in a fresh process is when the jobs overtake each other.
+TEST_F(TestCommand, StandardInputGoesToTheFirstDashWhateverTheJobs) {
+    const std::string good = Save("good.cir", AndAndNot({30, 30, 30, 90, 200, 30, 200, 90, false}));
+    const std::string vectors = Write("v.txt", kAndNotVectors);
+    const std::string usedUp = "-: cannot be read: Invalid stream format\n";
+    for (int run = 0; run < 40 && !HasFailure(); ++run) {
+        SCOPED_TRACE(run);
+        const CliResult r =
+            RunProgram({"test", vectors, "-", "-", "-", "-", "--jobs", "4"}, good, dir_);
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Out, "-: 4 passed, 0 failed\n" + usedUp + usedUp + usedUp +
+                             "total: 4 files, 4 passed, 0 failed, 3 not read\n");
+    }
+}
+
 TEST_F(TestCommand, UsageErrors) {
     const CliResult none = RunCli({"test"});
     EXPECT_EQ(none.Status, 2);
