@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -204,6 +205,44 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsNoSuccess) {
         std::ostringstream err;
         EXPECT_EQ(ww::cli::Main(args, broken, err), 1);
         EXPECT_EQ(err.str(), "wirewright-cli: Stream write error\n");
+        EXPECT_EQ(FilesIn(), 0u);
+    }
+}
+
+// /dev/fd/N of a pipe, as /dev/stdout is in a pipeline, leads through a link of /proc whose
+// text is no path: every output written there reaches the pipe as '-' would.
+TEST_F(Cli, AnOutputNamedThroughProcReachesItsPipe) {
+    const std::string vectors = (fs::path(WW_EXAMPLES_DIR) / "fulladder.vec").string();
+    const std::string here = "OUT";
+    const struct {
+        std::vector<std::string> args;  // here stands for the pipe's name
+        std::vector<std::string> same;  // what writes the same bytes to standard output
+    } cases[] = {
+        {{"render", kSetWatch, here}, {"render", kSetWatch, "-"}},
+        {{"resave", kSetWatch, here}, {"resave", kSetWatch, "-"}},
+        {{"run", kSetWatch, "--ticks", "3", "--vcd", here},
+         {"run", kSetWatch, "--ticks", "3", "--vcd", "-"}},
+        {{"test", vectors, kSetWatch, "--output", here}, {"test", vectors, kSetWatch}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::vector<std::string> args = c.args;
+        std::replace(args.begin(), args.end(), here, "/dev/fd/" + std::to_string(fds[1]));
+        const CliResult r = RunCli(args);
+        ::close(fds[1]);
+        std::string got;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) {
+            got.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(fds[0]);
+        const CliResult expected = RunCli(c.same);
+        EXPECT_EQ(r.Status, expected.Status) << r.Err;
+        EXPECT_EQ(r.Err, expected.Err);
+        EXPECT_FALSE(got.empty());
+        EXPECT_EQ(got, expected.Out);
         EXPECT_EQ(FilesIn(), 0u);
     }
 }
