@@ -3,7 +3,6 @@
 
 #include <iostream>
 #include <iterator>
-#include <mutex>
 #include <vector>
 
 #include "Cli.h"
@@ -11,19 +10,18 @@
 #include "model/CircuitFileError.h"
 
 namespace ww::cli {
-namespace {
 std::vector<std::uint8_t> ReadStandardInput() {
-    // Several jobs of one test run may name "-"; the first takes what there is.
-    static std::mutex m;
-    const std::lock_guard lock(m);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(std::cin)),
-                                    std::istreambuf_iterator<char>());
-    if (std::cin.bad()) {
-        throw CircuitFileError(fileerr::kRead);
+    try {
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(std::cin)),
+                                        std::istreambuf_iterator<char>());
+        if (!std::cin.bad()) {
+            return bytes;
+        }
+    } catch (const std::ios_base::failure&) {
+        // An unsynchronised standard input raises its read errors (a closed descriptor).
     }
-    return bytes;
+    throw CircuitFileError(fileerr::kRead);
 }
-}  // namespace
 
 bool Load(LCircuit& c, const std::string& path) {
     if (path == kStandardStream) {

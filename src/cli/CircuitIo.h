@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/CirObj.h"
 #include "model/OutputFile.h"
@@ -14,6 +15,9 @@
 namespace ww::cli {
 // The file name that stands for standard input or standard output.
 inline constexpr std::string_view kStandardStream = "-";
+
+// Standard input to its end; a read error raises CircuitFileError with the loader's text.
+std::vector<std::uint8_t> ReadStandardInput();
 
 // As opening a circuit sheet does: load (standard input for "-"), then bring every value up to
 // date. False when one of the two passes stopped at the wave limit.

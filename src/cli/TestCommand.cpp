@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <system_error>
@@ -145,15 +145,30 @@ char ValueCell(std::uint8_t v) {
     return v == kLow ? '0' : v == kHigh ? '1' : 'Z';
 }
 
+// What a "-" among the circuit files loads: standard input, read before the jobs start.
+struct DashInput {
+    std::vector<std::uint8_t> Bytes;
+    std::string Error;  // why standard input could not be read
+};
+
 // Runs the steps on one circuit file.
 class FileRun {
   public:
-    FileRun(const VectorFile& v, FileResult& r) : v_(v), r_(r) {}
+    // dash: what the file loads in place of reading its path, or null.
+    FileRun(const VectorFile& v, FileResult& r, const DashInput* dash)
+        : v_(v), r_(r), dash_(dash) {}
 
     void Go() {
         try {
             circuit_ = std::make_unique<LCircuit>();
-            settled_ = Load(*circuit_, r_.Path);
+            if (dash_ == nullptr) {
+                settled_ = Load(*circuit_, r_.Path);
+            } else if (dash_->Error.empty()) {
+                circuit_->LoadFromBytes(dash_->Bytes);
+                settled_ = BringUpToDate(*circuit_);
+            } else {
+                throw CircuitFileError(dash_->Error);
+            }
             if (v_.HasReset) {
                 opened_ = circuit_->SaveToBytes();
             }
@@ -240,6 +255,7 @@ class FileRun {
 
     const VectorFile& v_;
     FileResult& r_;
+    const DashInput* dash_;
     std::unique_ptr<LCircuit> circuit_;
     std::vector<std::uint8_t> opened_;
     Bindings b_;
@@ -247,20 +263,28 @@ class FileRun {
 };
 
 std::string ReadVectorText(const std::string& path) {
+    if (path == kStandardStream) {
+        const std::vector<std::uint8_t> bytes = ReadStandardInput();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // A folder opens, but every read of it fails; it is no file, as for the circuits.
+    std::error_code ec;
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != kStandardStream) {
+    if (!std::filesystem::is_directory(path, ec)) {
         file.open(path, std::ios::binary);
-        if (!file.is_open()) {
-            throw CircuitFileError(fileerr::WithName(fileerr::kCannotOpen, path));
+    }
+    if (!file.is_open()) {
+        throw CircuitFileError(fileerr::WithName(fileerr::kCannotOpen, path));
+    }
+    try {
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file.bad()) {
+            return text;
         }
-        in = &file;
+    } catch (const std::ios_base::failure&) {
+        // A file stream raises its read errors.
     }
-    std::string text((std::istreambuf_iterator<char>(*in)), std::istreambuf_iterator<char>());
-    if (in->bad()) {
-        throw CircuitFileError(fileerr::kRead);
-    }
-    return text;
+    throw CircuitFileError(fileerr::kRead);
 }
 
 ReportFormat ReportFormatOf(const Arguments& a) {
@@ -289,12 +313,34 @@ std::size_t JobsOf(const Arguments& a) {
     return static_cast<std::size_t>(jobs);
 }
 
-// Each file on its own, several at a time; the results stay in argument order.
+// Each file on its own, several at a time; the results stay in argument order. Standard input
+// goes to the first "-" in argument order, whichever job comes to a "-" first; a later "-" finds
+// it used up.
 void RunAll(const VectorFile& v, std::vector<FileResult>& results, std::size_t jobs) {
+    std::vector<const DashInput*> dashes(results.size(), nullptr);
+    DashInput first;
+    const DashInput usedUp;
+    bool read = false;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i].Path != kStandardStream) {
+            continue;
+        }
+        if (read) {
+            dashes[i] = &usedUp;
+            continue;
+        }
+        try {
+            first.Bytes = ReadStandardInput();
+        } catch (const CircuitFileError& e) {
+            first.Error = e.what();
+        }
+        dashes[i] = &first;
+        read = true;
+    }
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < results.size(); i = next++) {
-            FileRun(v, results[i]).Go();
+            FileRun(v, results[i], dashes[i]).Go();
         }
     };
     std::vector<std::jthread> threads;

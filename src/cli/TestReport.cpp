@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 namespace ww::cli {
 namespace {
@@ -81,11 +83,64 @@ void WriteText(std::ostream& out, const VectorFile& v, std::span<const FileResul
     }
 }
 
-// Text for an XML attribute; control characters, which XML 1.0 cannot hold, become '?'.
+// The character at s[at] when it is well-formed UTF-8: its code point and length in bytes;
+// length 0 for a byte that starts none (a file name in another encoding).
+struct Utf8Char {
+    char32_t Code = 0;
+    std::size_t Length = 0;
+};
+
+Utf8Char Utf8At(const std::string& s, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    // The lead byte gives the length and its own bits of the code point; a code point below
+    // least has a shorter form, so this one is overlong.
+    static constexpr struct {
+        unsigned char Mask, Lead;
+        std::size_t Length;
+        char32_t Least;
+    } kLeads[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+    const auto* kind = std::find_if(std::begin(kLeads), std::end(kLeads),
+                                    [&](const auto& k) { return (lead & k.Mask) == k.Lead; });
+    if (kind == std::end(kLeads)) {
+        return {};
+    }
+    const std::size_t length = kind->Length;
+    const char32_t least = kind->Least;
+    char32_t code = lead & static_cast<unsigned char>(~kind->Mask);
+    if (at + length > s.size()) {
+        return {};
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[at + k]);
+        if ((next & 0xC0) != 0x80) {
+            return {};
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return {};
+    }
+    return {code, length};
+}
+
+// Both reports are UTF-8; a byte that is none becomes U+FFFD.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Text for an XML attribute; control characters, U+FFFE and U+FFFF, which XML 1.0 cannot hold,
+// become '?'.
 std::string Xml(const std::string& s) {
     std::string x;
-    for (char ch : s) {
-        switch (ch) {
+    for (std::size_t at = 0; at < s.size();) {
+        const Utf8Char c = Utf8At(s, at);
+        if (c.Length == 0) {
+            x += kReplacement;
+            ++at;
+            continue;
+        }
+        switch (c.Code) {
             case '&':
                 x += "&amp;";
                 break;
@@ -99,8 +154,13 @@ std::string Xml(const std::string& s) {
                 x += "&quot;";
                 break;
             default:
-                x += static_cast<unsigned char>(ch) < 0x20 && ch != '\t' ? '?' : ch;
+                if ((c.Code < 0x20 && c.Code != '\t') || c.Code == 0xFFFE || c.Code == 0xFFFF) {
+                    x += '?';
+                } else {
+                    x.append(s, at, c.Length);
+                }
         }
+        at += c.Length;
     }
     return x;
 }
@@ -139,17 +199,24 @@ void WriteJunit(std::ostream& out, const VectorFile& v, std::span<const FileResu
 
 std::string Json(const std::string& s) {
     std::string j = "\"";
-    for (char ch : s) {
-        if (ch == '"' || ch == '\\') {
+    for (std::size_t at = 0; at < s.size();) {
+        const Utf8Char c = Utf8At(s, at);
+        if (c.Length == 0) {
+            j += kReplacement;
+            ++at;
+            continue;
+        }
+        if (c.Code == '"' || c.Code == '\\') {
             j += '\\';
-            j += ch;
-        } else if (static_cast<unsigned char>(ch) < 0x20) {
+            j += s[at];
+        } else if (c.Code < 0x20) {
             char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(ch));
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c.Code));
             j += code;
         } else {
-            j += ch;
+            j.append(s, at, c.Length);
         }
+        at += c.Length;
     }
     return j + '"';
 }

@@ -197,18 +197,12 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
     if (target_.empty()) {
         throw cannot();
     }
-    resolved_ = Resolve(target_);
-    if (resolved_.empty()) {
-        throw cannot();
-    }
     struct stat st {};
-    const bool exists = ::stat(resolved_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
-        throw cannot();
-    }
-    if (exists && !S_ISREG(st.st_mode)) {
+    // Asked by the name itself, since the links of /proc that /dev/stdout leads through name a
+    // pipe or socket by a text that is no path.
+    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         // A terminal or pipe cannot be replaced; the bytes go straight to it.
-        fd_ = ::open(resolved_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0) {
             throw cannot();
         }
@@ -216,6 +210,14 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
         buffer_ = std::make_unique<DescriptorBuffer>(fd_);
         stream_.rdbuf(buffer_.get());
         return;
+    }
+    resolved_ = Resolve(target_);
+    if (resolved_.empty()) {
+        throw cannot();
+    }
+    const bool exists = ::stat(resolved_.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        throw cannot();  // a folder
     }
     if (exists) {
         // The user's own say on whether this file may be written: opening it does not change it.

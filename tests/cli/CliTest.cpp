@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -208,6 +209,44 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsNoSuccess) {
     }
 }
 
+// /dev/fd/N of a pipe, as /dev/stdout is in a pipeline, leads through a link of /proc whose
+// text is no path: every output written there reaches the pipe as '-' would.
+TEST_F(Cli, AnOutputNamedThroughProcReachesItsPipe) {
+    const std::string vectors = (fs::path(WW_EXAMPLES_DIR) / "fulladder.vec").string();
+    const std::string here = "OUT";
+    const struct {
+        std::vector<std::string> args;  // here stands for the pipe's name
+        std::vector<std::string> same;  // what writes the same bytes to standard output
+    } cases[] = {
+        {{"render", kSetWatch, here}, {"render", kSetWatch, "-"}},
+        {{"resave", kSetWatch, here}, {"resave", kSetWatch, "-"}},
+        {{"run", kSetWatch, "--ticks", "3", "--vcd", here},
+         {"run", kSetWatch, "--ticks", "3", "--vcd", "-"}},
+        {{"test", vectors, kSetWatch, "--output", here}, {"test", vectors, kSetWatch}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::vector<std::string> args = c.args;
+        std::replace(args.begin(), args.end(), here, "/dev/fd/" + std::to_string(fds[1]));
+        const CliResult r = RunCli(args);
+        ::close(fds[1]);
+        std::string got;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) {
+            got.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(fds[0]);
+        const CliResult expected = RunCli(c.same);
+        EXPECT_EQ(r.Status, expected.Status) << r.Err;
+        EXPECT_EQ(r.Err, expected.Err);
+        EXPECT_FALSE(got.empty());
+        EXPECT_EQ(got, expected.Out);
+        EXPECT_EQ(FilesIn(), 0u);
+    }
+}
+
 TEST_F(Cli, ADashIsStandardInputOrOutput) {
     const Bytes circuit = ReadBytes(kSetWatch);
     const std::string text(circuit.begin(), circuit.end());
@@ -245,6 +284,41 @@ TEST_F(Cli, ADashIsStandardInputOrOutput) {
     const CliResult bad = RunCli({"info", "-"});
     EXPECT_EQ(bad.Status, 1);
     EXPECT_EQ(bad.Err, "wirewright-cli: Invalid stream format\n");
+}
+
+// In a child process with standard input unsynchronised, as the program has it, and closed: a
+// "-" gets the loader's read error.
+TEST_F(Cli, AStandardInputThatCannotBeReadIsAReadError) {
+    const std::string vectors = (fs::path(WW_EXAMPLES_DIR) / "fulladder.vec").string();
+    const std::string errFile = Path("err.txt");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"info", "-"}, 1, "wirewright-cli: Stream read error\n"},
+        {{"run", "-", "--ticks", "2"}, 1, "wirewright-cli: Stream read error\n"},
+        {{"resave", "-", Path("out.cir")}, 1, "wirewright-cli: Stream read error\n"},
+        {{"test", "-", kSetWatch}, 1, "wirewright-cli: Stream read error\n"},
+        {{"test", vectors, "-"}, 1, "wirewright-cli: -: Stream read error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(STDIN_FILENO);
+            std::ios::sync_with_stdio(false);
+            const CliResult r = RunCli(c.args);
+            WriteBytes(errFile, Bytes(r.Err.begin(), r.Err.end()));
+            ::_exit(r.Status);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+        EXPECT_EQ(ReadText(errFile), c.err);
+        fs::remove(errFile);
+        EXPECT_EQ(FilesIn(), 0u);
+    }
 }
 
 TEST_F(Cli, StatsCountTheTicksOnly) {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Support.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -39,6 +43,38 @@ CliResult RunCli(const std::vector<std::string>& args) {
     std::ostringstream err;
     const int status = cli::Main(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+CliResult RunProgram(const std::vector<std::string>& args, const std::string& input,
+                     const fs::path& dir) {
+    const std::string out = (dir / "program.out").string();
+    const std::string err = (dir / "program.err").string();
+    std::vector<std::string> words = {WW_CLI_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "cannot run " << argv[0];
+        return {-1, "", ""};
+    }
+    CliResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return r;
 }
 
 Bytes ReadBytes(const fs::path& p) {

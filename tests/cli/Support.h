@@ -21,6 +21,12 @@ struct CliResult {
 // wirewright-cli with these arguments, run in-process.
 CliResult RunCli(const std::vector<std::string>& args);
 
+// The wirewright-cli program in its own process, standard input read from the file input and
+// standard output and error caught in files in dir; Status is the exit status, or -1 when the
+// program did not exit.
+CliResult RunProgram(const std::vector<std::string>& args, const std::string& input,
+                     const std::filesystem::path& dir);
+
 Bytes ReadBytes(const std::filesystem::path& p);
 std::string ReadText(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, const Bytes& bytes);

@@ -168,6 +168,16 @@ TEST_F(TestCommand, AVectorFileThatCannotBeReadIsAFileErrorAndNothingIsTested) {
     EXPECT_EQ(r.Err, "wirewright-cli: Cannot open file " + Path("none.txt") + "\n");
 }
 
+TEST_F(TestCommand, AFolderAsTheVectorFileCannotBeOpened) {
+    const std::string circuit = Save("c.cir", AndAndNot({30, 30, 30, 90, 200, 30, 200, 90, false}));
+    const std::string folder = Path("vectors");
+    fs::create_directory(folder);
+    const CliResult r = RunCli({"test", folder, circuit});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "wirewright-cli: Cannot open file " + folder + "\n");
+}
+
 // The students' circuits differ in their identifiers and places; the position names find the
 // same switches and lamps in each, and a circuit whose lamps are the other way round fails.
 TEST_F(TestCommand, PositionNamesFitCircuitsWhoseIdentifiersDiffer) {
@@ -374,6 +384,44 @@ TEST_F(TestCommand, JobsKeepTheArgumentOrderInEveryFormat) {
               "wirewright-cli: test: --jobs takes 1 or more, not '0'");
 }
 
+// A file name is bytes: the JUnit and JSON reports, which are UTF-8, carry a byte that is no
+// UTF-8 as U+FFFD, and a character XML cannot hold as '?'.
+TEST_F(TestCommand, ReportsStayUtf8WhateverTheFileNames) {
+    const std::string vectors = Write("v.txt", kAndNotVectors);
+    const auto good = AndAndNot({30, 30, 30, 90, 200, 30, 200, 90, false});
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string name;
+        std::string junit;
+        std::string json;
+    } cases[] = {
+        {"gr\xC3\xBCn \xE2\x82\xAC \xF0\x9D\x84\x9E.cir",
+         "gr\xC3\xBCn \xE2\x82\xAC \xF0\x9D\x84\x9E.cir",
+         "gr\xC3\xBCn \xE2\x82\xAC \xF0\x9D\x84\x9E.cir"},
+        {"latin\xFC.cir", "latin" + fffd + ".cir", "latin" + fffd + ".cir"},
+        {"cut\xE2\x82.cir", "cut" + fffd + fffd + ".cir", "cut" + fffd + fffd + ".cir"},
+        {"overlong\xC0\xAF.cir", "overlong" + fffd + fffd + ".cir",
+         "overlong" + fffd + fffd + ".cir"},
+        {"surrogate\xED\xA0\x80.cir", "surrogate" + fffd + fffd + fffd + ".cir",
+         "surrogate" + fffd + fffd + fffd + ".cir"},
+        {"ctl\x01\xEF\xBF\xBF.cir", "ctl??.cir", "ctl\\u0001\xEF\xBF\xBF.cir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string circuit = Save(c.name, good);
+        const CliResult junit = RunCli({"test", vectors, circuit, "--format", "junit"});
+        EXPECT_EQ(junit.Status, 0);
+        EXPECT_NE(junit.Out.find("<testsuite name=\"" + Path(c.junit) + "\" tests=\"4\""),
+                  std::string::npos)
+            << junit.Out;
+        const CliResult json = RunCli({"test", vectors, circuit, "--format", "json"});
+        EXPECT_EQ(json.Status, 0);
+        EXPECT_EQ(json.Out.rfind("[\n{\"file\":\"" + Path(c.json) + "\",\"passed\":4,", 0), 0u)
+            << json.Out;
+        fs::remove(circuit);
+    }
+}
+
 TEST_F(TestCommand, OutputGoesToAFileThatAppearsWhole) {
     const std::string good = Save("good.cir", AndAndNot({30, 30, 30, 90, 200, 30, 200, 90, false}));
     const std::string swapped =
@@ -441,6 +489,23 @@ TEST_F(TestCommand, ADashReadsTheVectorsOrACircuitFromStandardInput) {
         EXPECT_EQ(r.Status, 0);
         EXPECT_EQ(r.Out, "-: 4 passed, 0 failed\n" + good +
                              ": 4 passed, 0 failed\ntotal: 2 files, 8 passed, 0 failed\n");
+    }
+}
+
+// Standard input holds one circuit: the first "-" in argument order gets it, however the jobs
+// take their files, and the later ones find it used up. The program itself, as a shell starts
+// it, since a job's first load in a fresh process is when the jobs overtake each other.
+TEST_F(TestCommand, StandardInputGoesToTheFirstDashWhateverTheJobs) {
+    const std::string good = Save("good.cir", AndAndNot({30, 30, 30, 90, 200, 30, 200, 90, false}));
+    const std::string vectors = Write("v.txt", kAndNotVectors);
+    const std::string usedUp = "-: cannot be read: Invalid stream format\n";
+    for (int run = 0; run < 40 && !HasFailure(); ++run) {
+        SCOPED_TRACE(run);
+        const CliResult r =
+            RunProgram({"test", vectors, "-", "-", "-", "-", "--jobs", "4"}, good, dir_);
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Out, "-: 4 passed, 0 failed\n" + usedUp + usedUp + usedUp +
+                             "total: 4 files, 4 passed, 0 failed, 3 not read\n");
     }
 }
 
