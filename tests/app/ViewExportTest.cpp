@@ -142,6 +142,18 @@ Kind* First(const LCircuit& c) {
     return nullptr;
 }
 
+// Whether the view's visible part has a pixel of this colour.
+bool Shows(ww::TimingView* view, const QColor& colour) {
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixelColor(x, y) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 }  // namespace
 
 void ViewExportTest::newItemsFollowTheMenusTheyJoin() {
@@ -371,18 +383,6 @@ void ViewExportTest::diagramKeepsTheLatestTickInViewAsItNarrows() {
     QVERIFY(sheet != nullptr);
     Item(sheet->CircuitMenu, "TimingDiagramItem")->trigger();
     ww::TimingView* view = app.Window->TimingDiagrams->DiagramOf(*sheet)->View;
-    // The dashed cursor, which stands on the latest tick while nobody has moved it.
-    const auto cursorShown = [view] {
-        const QImage shot = view->viewport()->grab().toImage();
-        for (int x = 0; x < shot.width(); ++x) {
-            for (int y = 0; y < shot.height(); ++y) {
-                if (shot.pixelColor(x, y) == QColor(200, 0, 0)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
 
     QTest::mouseClick(app.Window->RunBtn, Qt::LeftButton);
     // Enough ticks that the wide view has scrolled to keep up with them.
@@ -394,7 +394,8 @@ void ViewExportTest::diagramKeepsTheLatestTickInViewAsItNarrows() {
     const std::uint64_t narrowed = sheet->TicksRun();
     QTRY_VERIFY(sheet->TicksRun() > narrowed + 100);
     QTest::mouseClick(app.Window->StopBtn, Qt::LeftButton);
-    QTRY_VERIFY(cursorShown());
+    // The dashed cursor, which stands on the latest tick while nobody has moved it.
+    QTRY_VERIFY(Shows(view, QColor(200, 0, 0)));
     QCOMPARE(view->CursorTick(), sheet->Timing.EndTick() - 1);
 }
 
@@ -434,18 +435,7 @@ void ViewExportTest::longLabelLeavesTheTracesInView() {
     QTRY_VERIFY(labelShown());
 
     // The levels are drawn in green beside the names.
-    const auto levelsShown = [view] {
-        const QImage shot = view->viewport()->grab().toImage();
-        for (int x = 0; x < shot.width(); ++x) {
-            for (int y = 0; y < shot.height(); ++y) {
-                if (shot.pixelColor(x, y) == QColor(0, 128, 0)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    QTRY_VERIFY(levelsShown());
+    QTRY_VERIFY(Shows(view, QColor(0, 128, 0)));
 }
 
 void ViewExportTest::zoomKeysMenusAndStatus() {
