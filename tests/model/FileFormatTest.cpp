@@ -245,6 +245,34 @@ TEST(FileFormat, LabelsAndLooseEndsAreNotStoredJunctionsAre) {
     EXPECT_EQ(back.Connections().size(), 5u);  // four pins and the junction
 }
 
+TEST(FileFormat, NoLabelReachesTheFile) {
+    LCircuit c;
+    BuildWorkedExample(c);
+    LConnection* j = c.NewConnection();
+    j->IsJunction = true;
+    j->SetPosition(150, 130);
+    c.NewWire(c.Gates().front()->Output(0), j);
+    const Bytes unlabelled = c.SaveToBytes();
+    // Every byte value, and longer than a short string holds.
+    std::string label;
+    for (int i = 0; i < 600; ++i) {
+        label.push_back(static_cast<char>(i % 256));
+    }
+    for (LGate* g : c.Gates()) {
+        g->SetLabel(label);
+    }
+    j->SetLabel(label);
+    for (LWire* w : c.Wires()) {
+        w->SetLabel(label);
+    }
+    EXPECT_EQ(c.SaveToBytes(), unlabelled);
+    LCircuit back;
+    back.LoadFromBytes(unlabelled);
+    for (const LGate* g : back.Gates()) {
+        EXPECT_FALSE(g->HasLabel());
+    }
+}
+
 TEST(FileFormat, WireEndsKeepTheirStoredOrder) {
     const Bytes b = Concat({kHead,
                             {0x00, 0x01},
