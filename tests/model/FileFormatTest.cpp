@@ -245,6 +245,34 @@ TEST(FileFormat, LabelsAndLooseEndsAreNotStoredJunctionsAre) {
     EXPECT_EQ(back.Connections().size(), 5u);  // four pins and the junction
 }
 
+TEST(FileFormat, NoLabelReachesTheFile) {
+    LCircuit c;
+    BuildWorkedExample(c);
+    LConnection* j = c.NewConnection();
+    j->IsJunction = true;
+    j->SetPosition(150, 130);
+    c.NewWire(c.Gates().front()->Output(0), j);
+    const Bytes unlabelled = c.SaveToBytes();
+    // Every byte value, and longer than a short string holds.
+    std::string label;
+    for (int i = 0; i < 600; ++i) {
+        label.push_back(static_cast<char>(i % 256));
+    }
+    for (LGate* g : c.Gates()) {
+        g->SetLabel(label);
+    }
+    j->SetLabel(label);
+    for (LWire* w : c.Wires()) {
+        w->SetLabel(label);
+    }
+    EXPECT_EQ(c.SaveToBytes(), unlabelled);
+    LCircuit back;
+    back.LoadFromBytes(unlabelled);
+    for (const LGate* g : back.Gates()) {
+        EXPECT_FALSE(g->HasLabel());
+    }
+}
+
 TEST(FileFormat, WireEndsKeepTheirStoredOrder) {
     const Bytes b = Concat({kHead,
                             {0x00, 0x01},
@@ -394,6 +422,217 @@ TEST_F(TempDir, SaveAndLoadThroughFiles) {
     back.LoadFromFile(p.string());
     EXPECT_EQ(back.Gates().size(), 2u);
     EXPECT_EQ(FilesIn(), 1u);
+}
+
+namespace {
+// Integers in a wider form than the writer chooses, and strings in the long form.
+Bytes Int16(std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    return {0x03, static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)};
+}
+
+Bytes Int32(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    return {0x04, static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+            static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+}
+
+Bytes LongStr(const std::string& s) {
+    Bytes b = {0x0C};
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<std::uint8_t>(s.size() >> (8 * i)));
+    }
+    for (char ch : s) {
+        b.push_back(static_cast<std::uint8_t>(ch));
+    }
+    return b;
+}
+
+// One record of every element kind, laid out by hand with each kind's pin counts, so that a
+// kind reading more or fewer pins than its record holds misreads everything after it.
+Bytes EveryKindRecords() {
+    const struct {
+        const char* className;
+        int inputs;
+        int outputs;
+    } kinds[] = {
+        {"LSwitchGate", 0, 1},
+        {"LClockGate", 0, 1},
+        {"LNotGate", 1, 1},
+        {"LAndGate", 2, 1},
+        {"LAndGate", 3, 1},
+        {"LAndGate", 4, 1},
+        {"LNandGate", 2, 1},
+        {"LNandGate", 3, 1},
+        {"LNandGate", 4, 1},
+        {"LOrGate", 2, 1},
+        {"LOrGate", 3, 1},
+        {"LOrGate", 4, 1},
+        {"LNorGate", 2, 1},
+        {"LNorGate", 3, 1},
+        {"LNorGate", 4, 1},
+        {"LXorGate", 2, 1},
+        {"LXorGate", 3, 1},
+        {"LXorGate", 4, 1},
+        {"LXnorGate", 2, 1},
+        {"LXnorGate", 3, 1},
+        {"LXnorGate", 4, 1},
+        {"LOutputGate", 1, 0},
+        {"LRSFlipFlop", 2, 2},
+        {"LClockedRSFlipFlop", 3, 2},
+        {"LDFlipFlop", 4, 2},
+        {"LJKFlipFlop", 5, 2},
+        {"LEncoderElement", 9, 4},
+        {"LDecoderElement", 4, 10},
+        {"LMultiplexerElement", 11, 1},
+        {"LDemultiplexerElement", 4, 8},
+        {"LHalfAdder", 2, 2},
+        {"LFullAdder", 3, 2},
+        {"LParallelAdder", 9, 5},
+        {"LCounterElement", 3, 4},
+        {"LShiftRegisterElement", 10, 4},
+        {"LRAMChip", 10, 4},
+        {"LPROMChip", 5, 4},
+    };
+    Bytes b;
+    std::int32_t id = 1;
+    int place = 0;
+    for (const auto& k : kinds) {
+        b = Concat({b, Str(k.className), Int(k.inputs), Int(id), Int(40 + 90 * (place % 6)),
+                    Int(40 + 80 * (place / 6))});
+        ++place;
+        for (int pin = 1; pin <= k.inputs + k.outputs; ++pin) {
+            b = Concat({b, Int(id + pin)});
+        }
+        id += 1 + k.inputs + k.outputs;
+        const std::string name = k.className;
+        if (name == "LSwitchGate" || name == "LClockGate") {
+            b = Concat({b, Int(1)});
+        }
+        for (int cell = 0; name == "LPROMChip" && cell < 64; ++cell) {
+            b = Concat({b, Int(cell % 3 - 1)});
+        }
+    }
+    return b;
+}
+}  // namespace
+
+TEST_F(TempDir, HandMadeFilesLoadAndSaveInTheWritersForms) {
+    const Bytes notGate = Concat({Str("LNotGate"), Int(1), Int(1), Int(5), Int(6), Int(2), Int(3)});
+    const struct {
+        const char* name;
+        Bytes file;
+        std::vector<int> inputCounts;
+        Bytes saved;  // empty: the file itself
+    } cases[] = {
+        {"every kind, without wires",
+         Concat({kHead, EveryKindRecords(), kEmptyTail}),
+         {0, 0, 1, 2, 3, 4, 2, 3, 4, 2,  3, 4, 2, 3, 4, 2,  3,  4, 2,
+          3, 4, 1, 2, 3, 4, 5, 9, 4, 11, 4, 2, 3, 9, 3, 10, 10, 5},
+         {}},
+        // Only the low byte of a basic gate's stored count counts, read signed; every other kind
+        // has its own count whatever is stored.
+        {"stored input counts",
+         Concat({kHead,
+                 Str("LAndGate"),
+                 Int16(0x0102),
+                 Int(1),
+                 Int(0),
+                 Int(0),
+                 Int(2),
+                 Int(3),
+                 Int(4),
+                 Str("LNandGate"),
+                 Int16(-254),
+                 Int(5),
+                 Int(30),
+                 Int(0),
+                 Int(6),
+                 Int(7),
+                 Int(8),
+                 Str("LOrGate"),
+                 Int32(0x7FFFFF04),
+                 Int(9),
+                 Int(60),
+                 Int(0),
+                 Int(10),
+                 Int(11),
+                 Int(12),
+                 Int(13),
+                 Int(14),
+                 Str("LNotGate"),
+                 Int(7),
+                 Int(15),
+                 Int(90),
+                 Int(0),
+                 Int(16),
+                 Int(17),
+                 kEmptyTail}),
+         {2, 2, 4, 1},
+         Concat({kHead,   Str("LAndGate"), Int(2),  Int(1),           Int(0),    Int(0),
+                 Int(2),  Int(3),          Int(4),  Str("LNandGate"), Int(2),    Int(5),
+                 Int(30), Int(0),          Int(6),  Int(7),           Int(8),    Str("LOrGate"),
+                 Int(4),  Int(9),          Int(60), Int(0),           Int(10),   Int(11),
+                 Int(12), Int(13),         Int(14), Str("LNotGate"),  Int(1),    Int(15),
+                 Int(90), Int(0),          Int(16), Int(17),          kEmptyTail})},
+        {"wide integers and long class names in every list",
+         Concat({kHead,
+                 LongStr("LNotGate"),
+                 Int32(1),
+                 Int16(1),
+                 Int32(5),
+                 Int16(6),
+                 Int16(2),
+                 Int32(3),
+                 {0x00, 0x01},
+                 LongStr("LConnection"),
+                 Int32(4),
+                 Int16(50),
+                 Int32(60),
+                 {0x00, 0x01},
+                 LongStr("LWire"),
+                 Int16(3),
+                 Int32(4),
+                 Int16(9),
+                 Int32(-5000),
+                 Int16(-5000),
+                 {0x00}}),
+         {1},
+         Concat({kHead,
+                 notGate,
+                 {0x00, 0x01},
+                 Str("LConnection"),
+                 Int(4),
+                 Int(50),
+                 Int(60),
+                 {0x00, 0x01},
+                 Str("LWire"),
+                 Int(3),
+                 Int(4),
+                 Int(9),
+                 Int(-5000),
+                 Int(-5000),
+                 {0x00}})},
+    };
+    for (const auto& k : cases) {
+        const fs::path in = dir_ / "in.cir";
+        const fs::path out = dir_ / "out.cir";
+        {
+            std::ofstream(in, std::ios::binary)
+                .write(reinterpret_cast<const char*>(k.file.data()),
+                       static_cast<std::streamsize>(k.file.size()));
+        }
+        LCircuit c;
+        ASSERT_NO_THROW(c.LoadFromFile(in.string())) << k.name;
+        EXPECT_EQ(c.CheckInvariants(), "") << k.name;
+        std::vector<int> counts;
+        for (const LGate* g : c.Gates()) {
+            counts.push_back(g->InputCount);
+        }
+        EXPECT_EQ(counts, k.inputCounts) << k.name;
+        c.SaveToFile(out.string());
+        EXPECT_EQ(ReadAll(out), k.saved.empty() ? k.file : k.saved) << k.name;
+    }
 }
 
 // ---- Saving keeps the user's file what it was ----
