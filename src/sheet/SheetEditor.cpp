@@ -44,6 +44,7 @@ void SheetEditor::Attach(LCircuit& circuit) {
     recordedItemsKept_ = false;
     circuit_->OnRemove = [this](const LElement* item) { ForgetItem(item); };
     undoHistory_.clear();
+    removedWords_.clear();
 }
 
 // Every item goes with the circuit, so nothing is removed one by one; a placement or drag in
@@ -81,6 +82,13 @@ KeptCircuit SheetEditor::PutInPlace(KeptCircuit next) {
 // Whatever the circuit removes, by whichever command, leaves every reference the editor holds.
 void SheetEditor::ForgetItem(const LElement* item) {
     std::erase(undoHistory_, item);
+    if (const auto* ram = dynamic_cast<const LRAMChip*>(item)) {
+        if (ram->Storage == ww::ChipStorage{}) {
+            removedWords_.erase(ram->ID);
+        } else {
+            removedWords_[ram->ID] = ram->Storage;
+        }
+    }
     if (restoring_ != nullptr) {
         restoring_->erase(const_cast<LElement*>(item));
     }
@@ -513,6 +521,16 @@ void SheetEditor::Restore(const EditHistory::State& state, const EditHistory::St
     const bool remade = circuit_->Become(now.Image, items, state.Image, &recordedItems_);
     recordedItemsKept_ = true;
     restoring_ = nullptr;
+    if (remade && !removedWords_.empty()) {
+        for (LGate* gate : circuit_->Gates()) {
+            auto* ram = dynamic_cast<LRAMChip*>(gate);
+            const auto it = ram != nullptr ? removedWords_.find(ram->ID) : removedWords_.end();
+            if (it != removedWords_.end()) {
+                ram->Storage = it->second;
+                removedWords_.erase(it);
+            }
+        }
+    }
     // Made elements have no label: with the same labels before and after, each is in place.
     if (state.Labels != now.Labels) {
         std::unordered_map<std::int32_t, const std::string*> labels;

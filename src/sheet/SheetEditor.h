@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "EditHistory.h"
+#include "elements/ChipStorage.h"
 #include "model/Canvas.h"
 #include "model/CirObj.h"
 
@@ -336,6 +338,9 @@ class SheetEditor {
     std::vector<LElement*> undoHistory_;
     // While the history puts a state back, Undo Add's items not removed so far.
     std::unordered_set<LElement*>* restoring_ = nullptr;
+    // The words of removed RAM chips by identifier, which their file records do not hold: a chip
+    // that Undo or Redo makes again gets them back. Cleared with each circuit put in place.
+    std::unordered_map<std::int32_t, ww::ChipStorage> removedWords_;
     EditHistory history_;
     std::optional<EditHistory::State> openEdit_;
     // The circuit the open edit took off the sheet whole.

@@ -3,10 +3,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -19,9 +21,11 @@
 #include "AppFixture.h"
 #include "EditingFixture.h"
 #include "app/Palette.h"
+#include "app/StorageDialog.h"
 #include "elements/Kinds.h"
 #include "elements/NotGate.h"
 #include "elements/OutputGate.h"
+#include "elements/RAMChip.h"
 #include "elements/SwitchGate.h"
 #include "platform/StatusPanels.h"
 
@@ -743,6 +747,77 @@ void EditingAppTest::aClearTakenBackIsTheCircuitAsSaved() {
     Type(Qt::Key_U, Qt::ControlModifier);
     QCOMPARE(sheet->Circuit->Gates().size(), std::size_t{1});
     QCOMPARE(sheet->Circuit->Gates().front(), lamp);
+}
+
+void EditingAppTest::ramContentsComeBackWithTheChip_data() {
+    QTest::addColumn<QString>("removal");
+    QTest::newRow("Delete Selection") << "delete";
+    QTest::newRow("Cut") << "cut";
+    QTest::newRow("Undo Add") << "undo add";
+}
+
+// The file holds no RAM contents, yet a RAM chip that an edit removed and Ctrl+Z brings back is
+// the chip as it went, words and all; so is one that Ctrl+Y removes again and Ctrl+Z returns.
+void EditingAppTest::ramContentsComeBackWithTheChip() {
+    QFETCH(QString, removal);
+    App app;
+    TCircuitWindow* sheet = app.New();
+    LGate* chip = DropFromMenu(sheet, 38, QPoint(150, 100));
+    QVERIFY(dynamic_cast<LRAMChip*>(chip) != nullptr);
+
+    // Edit Storage from the chip's pop-up menu: two cells ticked, then OK.
+    bool edited = false;
+    WhenOpen(true, [&edited](QWidget* menu) {
+        WhenOpen(false, [&edited](QWidget* dialog) {
+            auto* storage = qobject_cast<TStorageDialog*>(dialog);
+            if (storage == nullptr) {
+                return;
+            }
+            QTest::mouseClick(storage->Bit(0, 0), Qt::LeftButton);
+            QTest::mouseClick(storage->Bit(9, 3), Qt::LeftButton);
+            QTest::mouseClick(storage->OKBtn, Qt::LeftButton);
+            edited = true;
+        });
+        Choose(menu, "EditStorage");
+    });
+    QTest::mouseClick(Port(sheet), Qt::RightButton, {}, Middle(chip, sheet));
+    QTRY_VERIFY(edited);
+    // The keys go to the sheet again once the main window is back in front.
+    app.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.Window.get()));
+    sheet->View()->setFocus();
+    ww::ChipStorage words{};
+    words[0][0] = 1;
+    words[9][3] = 1;
+    QCOMPARE(static_cast<LRAMChip*>(chip)->Storage, words);
+
+    if (removal == QLatin1String("undo add")) {
+        Type(Qt::Key_U, Qt::ControlModifier);
+    } else {
+        Type(Qt::Key_A, Qt::ControlModifier);
+        if (removal == QLatin1String("cut")) {
+            Type(Qt::Key_X, Qt::ControlModifier);
+        } else {
+            app.Prompts.Answers.push_back(true);
+            Type(Qt::Key_Delete);
+        }
+    }
+    QVERIFY(sheet->Circuit->Gates().empty());
+
+    const auto storageNow = [sheet]() -> std::optional<ww::ChipStorage> {
+        if (sheet->Circuit->Gates().size() != 1) {
+            return std::nullopt;
+        }
+        const auto* ram = dynamic_cast<const LRAMChip*>(sheet->Circuit->Gates().front());
+        return ram != nullptr ? std::optional(ram->Storage) : std::nullopt;
+    };
+    Type(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(storageNow(), std::optional(words));
+    Type(Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(sheet->Circuit->Gates().empty());
+    Type(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(storageNow(), std::optional(words));
+    QCOMPARE(CheckSheet(*sheet), std::string());
 }
 
 // ---- Moving a selection and selecting a wire ------------------------------------------------

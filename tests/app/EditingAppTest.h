@@ -34,6 +34,8 @@ class EditingAppTest : public QObject {
     void removalsMarkTheSheetModified_data();
     void removalsMarkTheSheetModified();
     void aClearTakenBackIsTheCircuitAsSaved();
+    void ramContentsComeBackWithTheChip_data();
+    void ramContentsComeBackWithTheChip();
 
     void arrowKeysNudgeTheSelection_data();
     void arrowKeysNudgeTheSelection();
