@@ -126,21 +126,28 @@ Utf8Char Utf8At(const std::string& s, std::size_t at) {
     return {code, length};
 }
 
-// Both reports are UTF-8; a byte that is none becomes U+FFFD.
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+// Both reports are UTF-8: each(code, bytes) for every character of s, a byte that starts none
+// given as U+FFFD.
+template <class Each>
+void ForEachUtf8(const std::string& s, Each each) {
+    for (std::size_t at = 0; at < s.size();) {
+        const Utf8Char c = Utf8At(s, at);
+        if (c.Length == 0) {
+            each(U'\uFFFD', std::string_view("\xEF\xBF\xBD"));
+            ++at;
+            continue;
+        }
+        each(c.Code, std::string_view(s).substr(at, c.Length));
+        at += c.Length;
+    }
+}
 
 // Text for an XML attribute; control characters, U+FFFE and U+FFFF, which XML 1.0 cannot hold,
 // become '?'.
 std::string Xml(const std::string& s) {
     std::string x;
-    for (std::size_t at = 0; at < s.size();) {
-        const Utf8Char c = Utf8At(s, at);
-        if (c.Length == 0) {
-            x += kReplacement;
-            ++at;
-            continue;
-        }
-        switch (c.Code) {
+    ForEachUtf8(s, [&x](char32_t code, std::string_view bytes) {
+        switch (code) {
             case '&':
                 x += "&amp;";
                 break;
@@ -154,14 +161,13 @@ std::string Xml(const std::string& s) {
                 x += "&quot;";
                 break;
             default:
-                if ((c.Code < 0x20 && c.Code != '\t') || c.Code == 0xFFFE || c.Code == 0xFFFF) {
+                if ((code < 0x20 && code != '\t') || code == 0xFFFE || code == 0xFFFF) {
                     x += '?';
                 } else {
-                    x.append(s, at, c.Length);
+                    x += bytes;
                 }
         }
-        at += c.Length;
-    }
+    });
     return x;
 }
 
@@ -199,25 +205,18 @@ void WriteJunit(std::ostream& out, const VectorFile& v, std::span<const FileResu
 
 std::string Json(const std::string& s) {
     std::string j = "\"";
-    for (std::size_t at = 0; at < s.size();) {
-        const Utf8Char c = Utf8At(s, at);
-        if (c.Length == 0) {
-            j += kReplacement;
-            ++at;
-            continue;
-        }
-        if (c.Code == '"' || c.Code == '\\') {
+    ForEachUtf8(s, [&j](char32_t code, std::string_view bytes) {
+        if (code == '"' || code == '\\') {
             j += '\\';
-            j += s[at];
-        } else if (c.Code < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c.Code));
-            j += code;
+            j += bytes;
+        } else if (code < 0x20) {
+            char text[8];
+            std::snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(code));
+            j += text;
         } else {
-            j.append(s, at, c.Length);
+            j += bytes;
         }
-        at += c.Length;
-    }
+    });
     return j + '"';
 }
 
